@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Snapquest and runs every test: ./scripts/test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+preset=${SQ_PRESET:-ci}
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j "$(nproc)"

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace sq {
+
+class Scene;
+
+/// A runtime service that fills one or more of the frame's hook phases (physics, tweens,
+/// animation, rendering, input). Systems live as long as their scene and are called in the
+/// order they were added.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    /// Input and UI pointer events, first in the frame.
+    virtual void OnInput(Scene&) {}
+    /// One fixed physics step (after the components' physics-step calls): simulate, then the
+    /// trigger enter and leave calls.
+    virtual void OnPhysicsStep(Scene&, float dt) {}
+    /// Advance tweens.
+    virtual void OnTweens(Scene&) {}
+    /// Advance animation and fire clip events.
+    virtual void OnAnimation(Scene&) {}
+    /// Visibility and drawing.
+    virtual void OnRender(Scene&) {}
+    /// After the deferred destroys of the frame (the scene's contents are final for the frame).
+    virtual void OnFrameEnd(Scene&) {}
+};
+
+}  // namespace sq

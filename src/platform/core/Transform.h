@@ -1,0 +1,65 @@
+#pragma once
+#include "platform/math/Math.h"
+
+namespace sq {
+
+class SceneObject;
+
+/// Position, rotation and scale of a scene object, relative to its parent object.
+/// World values are computed from the parent chain on demand.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    SceneObject& gameObject() const { return *owner_; }
+    /// The parent object's transform, or null at the root.
+    Transform* parent() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = FromEuler(deg); }
+
+    /// World position.
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    /// World rotation.
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    /// World Euler angles in degrees, each in [0, 360).
+    Vec3 eulerAngles() const { return ToEuler(rotation()); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(FromEuler(deg)); }
+    /// World scale, ignoring skew.
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return sq::Rotate(rotation(), kVecForward); }
+    Vec3 right() const { return sq::Rotate(rotation(), kVecRight); }
+    Vec3 up() const { return sq::Rotate(rotation(), kVecUp); }
+
+    /// Local-to-world matrix.
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return sq::Rotate(rotation(), local); }
+    Vec3 InverseTransformDirection(Vec3 world) const;
+
+    /// Moves by a displacement in world space.
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+    /// Rotates by Euler angles (degrees) about the local axes.
+    void Rotate(Vec3 eulerDeg) { SetLocalRotation(localRotation_ * FromEuler(eulerDeg)); }
+    /// Turns forward towards a world point with world up as up; nothing if the point is here.
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = kVecUp);
+
+private:
+    SceneObject* owner_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+};
+
+}  // namespace sq

@@ -1,0 +1,194 @@
+#pragma once
+// The component types the scene knows by name: how to make one, its fields (scene files, state
+// dumps, cloning), its operations callable by name (scheduled calls, animation events, button
+// bindings), its per-type order and its load-time checks.
+//
+// A type describes itself next to its class:
+//   static void Describe(TypeBuilder<Bird>& t) {
+//       t.Field("speed", &Bird::speed).Operation("CallBird", &Bird::CallBird);
+//   }
+// and a folder lists its types once, e.g. RegisterWorldTypes() { TypeRegistry::Ensure<Bird>(); }.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+
+namespace sq {
+
+class Component;
+class SceneObject;
+
+/// Argument of an operation called by name (none, or one plain value).
+using OpArg = std::variant<std::monostate, bool, int32_t, float, std::string>;
+
+/// An operation of a component type callable by name.
+struct Operation {
+    std::string name;
+    std::function<void(Component&, const OpArg&)> call;
+};
+
+/// What the scene knows about one component type.
+struct ComponentType {
+    std::string name;
+    const std::type_info* id = nullptr;
+    /// Per-type order inside a phase: lower goes first (default 0).
+    int order = 0;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo<Component>> fields;
+    std::vector<Operation> operations;
+    /// Load-time checks; each returns an error message or nothing.
+    std::vector<std::function<std::optional<std::string>(const Component&)>> validators;
+
+    const Operation* FindOperation(std::string_view op) const;
+    const FieldInfo<Component>* FindField(std::string_view field) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& t) : type_(t) {}
+    /// Registers a field under the name scene files and dumps use.
+    template <class C, class M>
+    TypeBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base");
+        type_.fields.push_back({std::move(name), std::make_unique<MemberField<Component, T, M>>(
+                                                     static_cast<M T::*>(member))});
+        return *this;
+    }
+    /// Registers an operation with no argument.
+    template <class C>
+    TypeBuilder& Operation(std::string name, void (C::*op)()) {
+        type_.operations.push_back(
+            {std::move(name), [op](Component& c, const OpArg&) { (static_cast<T&>(c).*op)(); }});
+        return *this;
+    }
+    /// Registers an operation with one plain argument (bool, int, float or string).
+    template <class C, class A>
+    TypeBuilder& Operation(std::string name, void (C::*op)(A)) {
+        using V = std::decay_t<A>;
+        type_.operations.push_back({std::move(name), [op](Component& c, const OpArg& arg) {
+                                        V v{};
+                                        if (const V* p = std::get_if<V>(&arg)) v = *p;
+                                        (static_cast<T&>(c).*op)(v);
+                                    }});
+        return *this;
+    }
+    /// Sets the per-type order (lower first).
+    TypeBuilder& Order(int order) {
+        type_.order = order;
+        return *this;
+    }
+    /// Adds a load-time check: return a message saying how to fix the value, or nothing.
+    TypeBuilder& Validate(std::function<std::optional<std::string>(const T&)> check) {
+        type_.validators.push_back(
+            [check](const Component& c) { return check(static_cast<const T&>(c)); });
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+/// All registered component types.
+class TypeRegistry {
+public:
+    /// Registers T on first use (calling T::Describe if it has one) and returns its type.
+    template <class T>
+    static const ComponentType& Ensure();
+    static const ComponentType* Find(std::string_view name);
+    static const ComponentType* Find(const std::type_info& id);
+    static std::vector<const ComponentType*> All();
+    /// The type of a component made without the registry (a bare entry: no fields, no factory).
+    static const ComponentType& EnsureDynamic(const std::type_info& id);
+
+private:
+    static ComponentType& Add(const std::type_info& id, std::string name);
+};
+
+namespace detail {
+template <class T, class = void>
+struct HasDescribe : std::false_type {};
+template <class T>
+struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<TypeBuilder<T>&>()))>>
+    : std::true_type {};
+template <class T, class = void>
+struct HasTypeName : std::false_type {};
+template <class T>
+struct HasTypeName<T, std::void_t<decltype(T::kTypeName)>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+const ComponentType& TypeRegistry::Ensure() {
+    static const ComponentType* cached = [] {
+        if (const ComponentType* t = Find(typeid(T))) return t;
+        std::string name;
+        if constexpr (detail::HasTypeName<T>::value) {
+            name = T::kTypeName;
+        } else {
+            name = detail::DemangledName(typeid(T));
+        }
+        ComponentType& t = Add(typeid(T), name);
+        if constexpr (std::is_default_constructible_v<T>) {
+            t.create = [] { return std::unique_ptr<Component>(new T()); };
+        }
+        if constexpr (detail::HasDescribe<T>::value) {
+            TypeBuilder<T> b(t);
+            T::Describe(b);
+        }
+        return static_cast<const ComponentType*>(&t);
+    }();
+    return *cached;
+}
+
+}  // namespace sq
+
+#include "platform/core/SceneObject.h"
+
+namespace sq {
+template <class T>
+Json FieldTraits<Ref<T>>::Save(const Ref<T>& r) {
+    T* t = r.get();
+    if (!t) return nullptr;
+    if constexpr (kIsObject) {
+        return ObjectIdForSave(*t);
+    } else {
+        return ObjectIdForSave(static_cast<const Component*>(t)->gameObject());
+    }
+}
+
+template <class T>
+void FieldTraits<Ref<T>>::Load(Ref<T>& r, const Json& j, LoadContext& c) {
+    if (j.is_null()) {
+        r.Reset();
+        return;
+    }
+    if (!j.is_string()) {
+        throw FieldError(c.path, "an object id (string) or null");
+    }
+    const std::string id = j.get<std::string>();
+    const std::string path = c.path;
+    Ref<T>* target = &r;
+    LoadContext* ctx = &c;
+    c.Defer([target, id, path, ctx] {
+        SceneObject* o = ctx->FindObject(id);
+        if (!o) throw FieldError(path, "the id of an object in this scene (no object '" + id + "')");
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            target->Set(o);
+        } else {
+            T* comp = o->GetComponent<T>();
+            if (!comp) {
+                throw FieldError(path, "an object with a " + detail::DemangledName(typeid(T)) +
+                                           " component ('" + id + "' has none)");
+            }
+            target->Set(comp);
+        }
+    });
+}
+}  // namespace sq
