@@ -1,26 +1,16 @@
-// snapquest: the game executable.
-#include <cstdio>
-
-#include <CLI/CLI.hpp>
-
+// snapquest: the game executable. Registers the game's component types, then runs the app.
 #include "core/CoreTypes.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/app/App.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Snapquest: a photography game"};
-    bool headless = false;
-    int frames = 10;
-    cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
-    CLI11_PARSE(cli, argc, argv);
-
+    int code = 0;
+    auto options = sq::ParseAppOptions(argc, argv, code);
+    if (!options) return code;
+    sq::RegisterRenderTypes();
+    sq::RegisterUiTypes();
     sq::RegisterCoreTypes();
-    sq::Scene scene;
-    scene.time().SetFixedStep(1.0 / 60.0);
-    for (int i = 0; i < frames; ++i) scene.Tick();
-    std::printf("Snapquest ran an empty scene for %d frames. The game is not playable yet: the "
-                "meadow, walking and the camera come next.\n",
-                frames);
-    return 0;
+    sq::App app;
+    return app.Run(*options);
 }

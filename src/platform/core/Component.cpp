@@ -14,7 +14,7 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (marked_) return;
+    if (marked_ || !owner_) return;  // not on an object yet (being loaded): just the flag
     if (enabled) {
         scene().TryShow(*this);
     } else {

@@ -75,7 +75,14 @@ public:
         using V = std::decay_t<A>;
         type_.operations.push_back({std::move(name), [op](Component& c, const OpArg& arg) {
                                         V v{};
-                                        if (const V* p = std::get_if<V>(&arg)) v = *p;
+                                        if (const V* p = std::get_if<V>(&arg)) {
+                                            v = *p;
+                                        } else if constexpr (std::is_arithmetic_v<V>) {
+                                            // Numbers from scripts and files convert between kinds.
+                                            if (auto i = std::get_if<int32_t>(&arg)) v = static_cast<V>(*i);
+                                            if (auto f = std::get_if<float>(&arg)) v = static_cast<V>(*f);
+                                            if (auto b = std::get_if<bool>(&arg)) v = static_cast<V>(*b);
+                                        }
                                         (static_cast<T&>(c).*op)(v);
                                     }});
         return *this;

@@ -1,0 +1,175 @@
+#include "platform/app/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace sq {
+namespace {
+
+using Json = nlohmann::json;
+
+// Waits count as passed when this close (seconds): sums of fixed steps are inexact.
+constexpr double kTimeEpsilon = 1e-6;
+
+[[noreturn]] void Fail(const std::string& name, const std::string& where, const std::string& expected) {
+    throw ScriptError(name + ": " + where + ": expected " + expected);
+}
+
+float Number(const Json& j, const char* key, const std::string& name, const std::string& where) {
+    if (!j.contains(key) || !j[key].is_number()) Fail(name, where + "." + key, "a number");
+    return j[key].get<float>();
+}
+
+std::string Text(const Json& j, const char* key, const std::string& name, const std::string& where) {
+    if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
+        Fail(name, where + "." + key, "a non-empty string");
+    }
+    return j[key].get<std::string>();
+}
+
+}  // namespace
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(path + ": can't open the script file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& name) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw ScriptError(name + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object()) Fail(name, "(top)", "an object with \"steps\"");
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "steps" && it.key() != "end" && it.key() != "endFrame") {
+            Fail(name, it.key(), "a top-level key (steps, end, endFrame)");
+        }
+    }
+    InputScript s;
+    if (doc.contains("end")) {
+        if (!doc["end"].is_number() || doc["end"].get<double>() < 0) Fail(name, "end", "a time in seconds >= 0");
+        s.end_ = doc["end"].get<double>();
+    }
+    if (doc.contains("endFrame")) {
+        if (!doc["endFrame"].is_number_integer()) Fail(name, "endFrame", "a frame number");
+        s.endFrame_ = doc["endFrame"].get<long long>();
+    }
+    if (!doc.contains("steps")) return s;
+    if (!doc["steps"].is_array()) Fail(name, "steps", "an array of steps");
+    const Json& steps = doc["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string where = "steps[" + std::to_string(i) + "]";
+        const Json& j = steps[i];
+        if (!j.is_object()) Fail(name, where, "an object");
+        ScriptStep st;
+        if (j.contains("at")) {
+            if (!j["at"].is_number() || j["at"].get<double>() < 0) Fail(name, where + ".at", "seconds >= 0");
+            st.at = j["at"].get<double>();
+        }
+        if (j.contains("frame")) {
+            if (!j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
+                Fail(name, where + ".frame", "a frame number >= 0");
+            }
+            st.frame = j["frame"].get<long long>();
+        }
+        if (!st.at && !st.frame) Fail(name, where, "\"at\" (seconds) or \"frame\"");
+        int kinds = 0;
+        if (j.contains("touch")) {
+            ++kinds;
+            const std::string t = Text(j, "touch", name, where);
+            if (t == "down") st.kind = ScriptStep::Kind::TouchDown;
+            else if (t == "move") st.kind = ScriptStep::Kind::TouchMove;
+            else if (t == "up") st.kind = ScriptStep::Kind::TouchUp;
+            else Fail(name, where + ".touch", "\"down\", \"move\" or \"up\"");
+            st.position = Vec2(Number(j, "x", name, where), Number(j, "y", name, where));
+        }
+        if (j.contains("click")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::Click;
+            st.object = Text(j, "click", name, where);
+        }
+        if (j.contains("slider")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::Slider;
+            st.object = Text(j, "slider", name, where);
+            st.value = Number(j, "value", name, where);
+        }
+        if (j.contains("timeScale")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::TimeScale;
+            st.value = Number(j, "timeScale", name, where);
+            if (st.value < 0.f) Fail(name, where + ".timeScale", "a time scale >= 0");
+        }
+        if (j.contains("call")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::Call;
+            const Json& c = j["call"];
+            if (!c.is_object()) Fail(name, where + ".call", "{object, operation, [component], [arg]}");
+            st.object = Text(c, "object", name, where + ".call");
+            st.operation = Text(c, "operation", name, where + ".call");
+            if (c.contains("component")) st.component = Text(c, "component", name, where + ".call");
+            if (c.contains("arg")) {
+                st.arg = c["arg"];
+                if (!(st.arg.is_boolean() || st.arg.is_number() || st.arg.is_string() || st.arg.is_null())) {
+                    Fail(name, where + ".call.arg", "a bool, number or string");
+                }
+            }
+        }
+        if (j.contains("screenshot")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::Screenshot;
+            st.file = Text(j, "screenshot", name, where);
+        }
+        if (j.contains("dump")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::Dump;
+            st.file = Text(j, "dump", name, where);
+        }
+        if (kinds != 1) {
+            Fail(name, where, "exactly one of touch, click, slider, timeScale, call, screenshot, dump");
+        }
+        for (const char* key : {"screenshot", "dump"}) {
+            if (!j.contains(key)) continue;
+            // Output names are plain file names written into the run's output folder.
+            if (st.file.find('/') != std::string::npos || st.file.find('\\') != std::string::npos ||
+                st.file == "." || st.file == "..") {
+                Fail(name, where + "." + key, "a plain file name (no folders); files go to --out");
+            }
+        }
+        s.steps_.push_back(std::move(st));
+    }
+    s.done_.assign(s.steps_.size(), false);
+    return s;
+}
+
+std::vector<const ScriptStep*> InputScript::TakeDue(double realtime, long long frame) {
+    std::vector<const ScriptStep*> due;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (done_[i]) continue;
+        const ScriptStep& s = steps_[i];
+        const bool ready = s.at ? realtime + kTimeEpsilon >= *s.at : frame >= *s.frame;
+        if (!ready) break;  // file order: later steps wait for earlier ones
+        done_[i] = true;
+        due.push_back(&s);
+    }
+    return due;
+}
+
+bool InputScript::finished(double realtime, long long frame) const {
+    if (end_ && realtime + kTimeEpsilon >= *end_) return true;
+    if (endFrame_ && frame >= *endFrame_) return true;
+    if (!end_ && !endFrame_) {
+        for (bool d : done_) {
+            if (!d) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace sq

@@ -1,0 +1,101 @@
+#include "platform/assets/ModelData.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace sq {
+
+namespace {
+
+// The two keys around t and how far t is from the first to the second (0..1).
+struct KeyPair {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    float along = 0.0f;
+};
+
+KeyPair FindKeys(const std::vector<float>& times, std::size_t keyCount, ModelAnimInterpolation interpolation, float t)
+{
+    const std::size_t last = std::min(times.size(), keyCount) - 1;
+    if (!(t > times.front())) { // also catches NaN: a clip sampled at NaN shows its first key
+        return {0, 0, 0.0f};
+    }
+    if (t >= times[last]) {
+        return {last, last, 0.0f};
+    }
+    const auto after = std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(last) + 1, t);
+    const std::size_t second = static_cast<std::size_t>(after - times.begin());
+    const std::size_t first = second - 1;
+    if (interpolation == ModelAnimInterpolation::Step) {
+        return {first, first, 0.0f};
+    }
+    const float span = times[second] - times[first];
+    return {first, second, span > 0.0f ? (t - times[first]) / span : 1.0f};
+}
+
+} // namespace
+
+glm::mat4 ModelTransform::Matrix() const
+{
+    return glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+int ModelData::FindNode(std::string_view name) const
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const ModelAnimation* ModelData::FindAnimation(std::string_view name) const
+{
+    for (const ModelAnimation& animation : animations) {
+        if (animation.name == name) {
+            return &animation;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 SampleVector(const ModelAnimChannel& channel, float t)
+{
+    if (channel.times.empty() || channel.vectors.empty()) {
+        return channel.path == ModelAnimPath::Scale ? glm::vec3(1.0f) : glm::vec3(0.0f);
+    }
+    const KeyPair keys = FindKeys(channel.times, channel.vectors.size(), channel.interpolation, t);
+    return glm::mix(channel.vectors[keys.first], channel.vectors[keys.second], keys.along);
+}
+
+glm::quat SampleRotation(const ModelAnimChannel& channel, float t)
+{
+    if (channel.times.empty() || channel.rotations.empty()) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    const KeyPair keys = FindKeys(channel.times, channel.rotations.size(), channel.interpolation, t);
+    if (keys.first == keys.second) {
+        return channel.rotations[keys.first];
+    }
+    // glm::slerp flips the second key when needed, so the turn always takes the short way.
+    return glm::normalize(glm::slerp(channel.rotations[keys.first], channel.rotations[keys.second], keys.along));
+}
+
+void Sample(const ModelAnimChannel& channel, float t, ModelTransform& pose)
+{
+    switch (channel.path) {
+    case ModelAnimPath::Translation:
+        pose.translation = SampleVector(channel, t);
+        break;
+    case ModelAnimPath::Rotation:
+        pose.rotation = SampleRotation(channel, t);
+        break;
+    case ModelAnimPath::Scale:
+        pose.scale = SampleVector(channel, t);
+        break;
+    }
+}
+
+} // namespace sq

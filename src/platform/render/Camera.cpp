@@ -1,0 +1,122 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderTexture.h"
+
+namespace sq {
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("rect", &Camera::rect)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Validate([](const Camera& c) -> std::optional<std::string> {
+            if (c.nearClipPlane <= 0.f || c.farClipPlane <= c.nearClipPlane) {
+                return "0 < nearClipPlane < farClipPlane";
+            }
+            if (!c.orthographic && (c.fieldOfView <= 0.f || c.fieldOfView >= 180.f)) {
+                return "a fieldOfView between 0 and 180 degrees";
+            }
+            return std::nullopt;
+        });
+}
+
+Camera* Camera::main() {
+    Scene* s = Scene::Current();
+    if (!s) return nullptr;
+    for (Camera* c : s->FindActiveComponents<Camera>()) {
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    Scene* s = Scene::Current();
+    if (!s) return {};
+    std::vector<Camera*> cams = s->FindActiveComponents<Camera>();
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+Int2 Camera::targetSize() const {
+    if (targetTexture) return Int2(targetTexture->width(), targetTexture->height());
+    return Int2(Screen::width(), Screen::height());
+}
+
+Rect Camera::pixelRect() const {
+    const Int2 size = targetSize();
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    // The viewport is clipped to the target, as GL would.
+    const float x0 = Clamp01(rect.x) * w, y0 = Clamp01(rect.y) * h;
+    const float x1 = Clamp01(rect.x + rect.width) * w, y1 = Clamp01(rect.y + rect.height) * h;
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+float Camera::aspect() const {
+    const Rect r = pixelRect();
+    return r.height > 0.f ? r.width / r.height : 1.f;
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+    return ViewMatrix(transform().position(), transform().rotation());
+}
+
+Mat4 Camera::projectionMatrix() const {
+    if (orthographic) return OrthoLH(orthographicSize, aspect(), nearClipPlane, farClipPlane);
+    return PerspectiveLH(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+std::array<Plane, 6> Camera::FrustumPlanes() const { return sq::FrustumPlanes(viewProjection()); }
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Vec4 clip = viewProjection() * Vec4(world, 1.f);
+    const Vec3 view = Vec3(worldToCameraMatrix() * Vec4(world, 1.f));
+    const float w = orthographic ? 1.f : clip.w;
+    if (w == 0.f) return Vec3(0.5f, 0.5f, 0.f);
+    return Vec3((clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, view.z);
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+    const Rect r = pixelRect();
+    return Vec3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+    const Rect r = pixelRect();
+    return Vec3(r.width > 0.f ? (s.x - r.x) / r.width : 0.f, r.height > 0.f ? (s.y - r.y) / r.height : 0.f, s.z);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    // Point at view depth v.z along the ray through the viewport point.
+    const float ndcX = v.x * 2.f - 1.f, ndcY = v.y * 2.f - 1.f;
+    Vec3 local;
+    if (orthographic) {
+        local = Vec3(ndcX * orthographicSize * aspect(), ndcY * orthographicSize, v.z);
+    } else {
+        const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f);
+        local = Vec3(ndcX * halfH * aspect() * v.z, ndcY * halfH * v.z, v.z);
+    }
+    return transform().position() + sq::Rotate(transform().rotation(), local);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    const Vec3 nearP = ScreenToWorldPoint(Vec3(screen, nearClipPlane));
+    const Vec3 farP = ScreenToWorldPoint(Vec3(screen, nearClipPlane + 1.f));
+    if (orthographic) return Ray(nearP, transform().forward());
+    return Ray(transform().position(), farP - transform().position());
+}
+
+}  // namespace sq

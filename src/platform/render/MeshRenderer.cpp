@@ -1,0 +1,85 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshAsset.h"
+#include "platform/render/MeshData.h"
+
+namespace sq {
+namespace {
+
+// Built-in shapes for props and tests; sizes are one unit across, flat shaded.
+std::shared_ptr<MeshAsset> MakeShape(const std::string& shape) {
+    MeshData m;
+    if (shape == "box") m = MeshData::Box(Vec3(1.f));
+    else if (shape == "sphere") m = MeshData::Icosphere(0.5f, 1);
+    else if (shape == "quad") m = MeshData::Quad(Vec2(1.f));
+    else if (shape == "disc") m = MeshData::Disc(0.5f, 24, Vec4(1.f), Vec4(1.f));
+    else if (shape == "cylinder") m = MeshData::Cylinder(0.5f, 1.f, 16);
+    else if (shape == "cone") m = MeshData::Cone(0.5f, 1.f, 16);
+    else return nullptr;
+    std::vector<MeshData> subs;
+    subs.push_back(m.MakeFlat());
+    return std::make_shared<MeshAsset>(shape, std::move(subs));
+}
+
+}  // namespace
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+    t.Field("shape", &MeshRenderer::shape)
+        .Field("shapeColor", &MeshRenderer::shapeColor)
+        .Validate([](const MeshRenderer& r) -> std::optional<std::string> {
+            if (r.shape.empty()) return std::nullopt;
+            static const char* known[] = {"box", "sphere", "quad", "disc", "cylinder", "cone"};
+            for (const char* k : known) {
+                if (r.shape == k) return std::nullopt;
+            }
+            return "a shape of box, sphere, quad, disc, cylinder or cone (not '" + r.shape + "')";
+        });
+}
+
+void MeshRenderer::OnCreate() {
+    if (mesh || shape.empty()) return;
+    mesh = MakeShape(shape);
+    if (!mesh) return;
+    auto mat = std::make_shared<Material>();
+    mat->name = shape;
+    mat->color = shapeColor;
+    materials_ = {mat};
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    if (!mesh) return Bounds{transform().position(), Vec3(0.f)};
+    return mesh->bounds().Transformed(transform().localToWorld());
+}
+
+void Environment::Describe(TypeBuilder<Environment>& t) {
+    t.Field("ambientSky", &Environment::ambientSky)
+        .Field("ambientGround", &Environment::ambientGround)
+        .Field("ambientIntensity", &Environment::ambientIntensity)
+        .Field("fog", &Environment::fog)
+        .Field("fogColor", &Environment::fogColor)
+        .Field("fogStart", &Environment::fogStart)
+        .Field("fogEnd", &Environment::fogEnd)
+        .Field("skyTop", &Environment::skyTop)
+        .Field("skyHorizon", &Environment::skyHorizon)
+        .Field("skyExposure", &Environment::skyExposure);
+}
+
+Environment* Environment::Current() {
+    Scene* s = Scene::Current();
+    return s ? s->FindActiveComponent<Environment>() : nullptr;
+}
+
+void Environment::OnCreate() { skyMaterial(); }
+
+Material& Environment::skyMaterial() {
+    if (!sky_) {
+        sky_ = std::make_shared<Material>();
+        sky_->name = "Sky";
+        sky_->SetFloat("_Exposure", skyExposure);
+    }
+    return *sky_;
+}
+
+}  // namespace sq

@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace sq {
+
+class MeshAsset;
+class Material;
+
+/// Draws a mesh with one material per submesh at its object's transform.
+class MeshRenderer : public Component {
+public:
+    static constexpr const char* kTypeName = "MeshRenderer";
+    static void Describe(TypeBuilder<MeshRenderer>& t);
+
+    /// Built-in shape made at load: "box", "sphere", "quad", "disc", "cylinder", "cone"
+    /// (empty when the mesh comes from a model).
+    std::string shape;
+    /// Colour of the built-in shape's material.
+    Color shapeColor{1.f, 1.f, 1.f, 1.f};
+    std::shared_ptr<MeshAsset> mesh;
+
+    /// The renderer's materials, one per submesh (its own copies: changing one changes only this
+    /// renderer).
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> m) { materials_ = std::move(m); }
+    /// The first material (or null).
+    Material* material() const { return materials_.empty() ? nullptr : materials_.front().get(); }
+    /// World-space bounds of the mesh (empty at the object's position without a mesh).
+    Bounds worldBounds() const;
+
+    void OnCreate() override;
+
+private:
+    std::vector<std::shared_ptr<Material>> materials_;
+};
+
+/// The one directional light: it shines along its object's forward axis.
+class Light : public Component {
+public:
+    static constexpr const char* kTypeName = "Light";
+    static void Describe(TypeBuilder<Light>& t) {
+        t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+    }
+    Color color{1.f, 0.945f, 0.839f, 1.f};
+    float intensity = 1.f;
+};
+
+/// Scene-wide look: ambient light, fog and the sky. The sky's material carries "_Exposure".
+class Environment : public Component {
+public:
+    static constexpr const char* kTypeName = "Environment";
+    static void Describe(TypeBuilder<Environment>& t);
+    /// The first shown environment of the current scene, or null.
+    static Environment* Current();
+
+    Color ambientSky{0.81f, 0.91f, 0.95f, 1.f};
+    Color ambientGround{0.54f, 0.6f, 0.42f, 1.f};
+    float ambientIntensity = 0.55f;
+    bool fog = true;
+    Color fogColor{0.96f, 0.91f, 0.78f, 1.f};
+    float fogStart = 25.f;
+    float fogEnd = 90.f;
+    Color skyTop{0.494f, 0.784f, 0.890f, 1.f};
+    Color skyHorizon{0.965f, 0.906f, 0.784f, 1.f};
+    float skyExposure = 1.f;  ///< starting "_Exposure" of the sky material
+
+    /// The sky material (its "_Exposure" scales the sky's brightness).
+    Material& skyMaterial();
+    void OnCreate() override;
+
+private:
+    std::shared_ptr<Material> sky_;
+};
+
+}  // namespace sq

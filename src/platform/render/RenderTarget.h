@@ -1,0 +1,59 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include "platform/render/PixelBuffer.h"
+#include "platform/render/Texture.h"
+
+namespace sq {
+
+// Options of a render target.
+struct RenderTargetSettings {
+    TextureFilter filter = TextureFilter::Linear;  // how the colour texture is sampled
+    int samples = 0;  // multisample anti-aliasing (4 is cheap on phones); 0 = off
+};
+
+// An offscreen framebuffer: RGBA8 colour texture plus a 24-bit depth renderbuffer, optionally
+// multisampled (drawn into sample buffers, resolved into the texture). Throws
+// std::runtime_error when the driver reports it incomplete.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height, const RenderTargetSettings& settings = {});
+    ~RenderTarget();
+    RenderTarget(RenderTarget&& other) noexcept;
+    RenderTarget& operator=(RenderTarget&& other) noexcept;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // Draws into this target from now on, viewport set to the whole target.
+    void Bind() const;
+    // Draws into the default framebuffer again (viewport left to the caller).
+    static void BindDefault();
+    // Copies the samples into the colour texture; needed after drawing a multisampled target
+    // and before using ColorTexture() (ReadPixels does it itself). A no-op without samples.
+    void Resolve() const;
+    // Copies a rectangle (pixels from the bottom-left) to the CPU; row 0 = bottom. 1, 3 or 4
+    // channels.
+    PixelBuffer ReadPixels(int x, int y, int width, int height, int channels) const;
+
+    // The colour texture, for drawing the result (a photo, a preview) elsewhere.
+    const Texture& ColorTexture() const { return color_; }
+    // The framebuffer drawing goes to.
+    GLuint Framebuffer() const { return fbo_; }
+    // Samples per pixel actually in use (0 = not multisampled).
+    int Samples() const { return samples_; }
+    int Width() const { return color_.Width(); }
+    int Height() const { return color_.Height(); }
+
+private:
+    void Release();
+
+    Texture color_;
+    GLuint depth_ = 0;
+    GLuint fbo_ = 0;
+    GLuint samplesColor_ = 0;  // multisampled colour, only with samples
+    GLuint resolveFbo_ = 0;    // the texture's own framebuffer, only with samples
+    int samples_ = 0;
+};
+
+}  // namespace sq

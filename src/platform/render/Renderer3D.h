@@ -1,0 +1,91 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/render/RenderParams.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+namespace sq {
+
+// Draws lists of meshes for one view: flat Lambert light plus hemisphere ambient, vertex colour x
+// material colour x texture, emissive, linear fog, an optional sky gradient; opaque first (grouped
+// to keep state changes few), then transparent back to front. Needs a current GL context.
+class Renderer3D {
+public:
+    // What the last Draw or DrawBillboards call cost.
+    struct Stats {
+        int drawCalls = 0;       // glDraw* calls, sky included
+        int programChanges = 0;  // glUseProgram calls
+        int textureChanges = 0;  // texture binds
+    };
+
+    Renderer3D();
+    ~Renderer3D();
+    Renderer3D(const Renderer3D&) = delete;
+    Renderer3D& operator=(const Renderer3D&) = delete;
+
+    // Clears as asked, draws the opaque items, the sky behind them, then the transparent items.
+    void Draw(const ViewParams& view, const LightParams& light, const FogParams& fog,
+              const SkyParams& sky, std::span<const DrawItem> items);
+    // Camera-facing quads into the same view (no clearing), depth-tested but not written. With no
+    // texture each is a soft round dot. Alpha-blended ones are sorted back to front.
+    void DrawBillboards(const ViewParams& view, std::span<const Billboard> billboards,
+                        BlendMode blend, const Texture* texture = nullptr);
+    // Cost of the most recent call.
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    struct MeshProgram {
+        explicit MeshProgram(Shader&& s);
+        Shader shader;
+        GLint model, normalMatrix, viewProj, color, emissive, opaque, texture;
+        GLint cameraPos, dirToLight, lightColor, skyAmbient, groundAmbient;
+        GLint fogColor, fog, skyTop, skyHorizon, skyGround, skyExposure;
+    };
+    struct SkyProgram {
+        explicit SkyProgram(Shader&& s);
+        Shader shader;
+        GLint invViewProj, skyTop, skyHorizon, skyGround, skyExposure;
+    };
+    struct BillboardProgram {
+        explicit BillboardProgram(Shader&& s);
+        Shader shader;
+        GLint viewProj, textured, texture;
+    };
+
+    bool BeginView(const ViewParams& view);
+    void SetViewUniforms(const MeshProgram& program) const;
+    void UseProgram(GLuint program);
+    void BindTexture(const Texture* texture);
+    void DrawItems(const std::vector<const DrawItem*>& items, bool transparent);
+    void DrawSky();
+
+    std::unique_ptr<MeshProgram> lit_;
+    std::unique_ptr<MeshProgram> unlit_;
+    std::unique_ptr<SkyProgram> sky_;
+    std::unique_ptr<BillboardProgram> billboard_;
+    Texture white_;
+    GLuint emptyVao_ = 0;
+    GLuint billboardVao_ = 0;
+    GLuint billboardVbo_ = 0;
+    GLuint billboardEbo_ = 0;
+
+    // Per-call state, so repeated binds are skipped.
+    Stats stats_;
+    GLuint currentProgram_ = 0;
+    GLuint currentTexture_ = 0;
+    const ViewParams* view_ = nullptr;
+    const LightParams* light_ = nullptr;
+    const FogParams* fog_ = nullptr;
+    const SkyParams* skyParams_ = nullptr;
+    glm::mat4 viewProj_{1.0f};
+    bool litReady_ = false;
+    bool unlitReady_ = false;
+};
+
+}  // namespace sq

@@ -1,0 +1,167 @@
+#include "platform/render/Renderer3DShaders.h"
+
+namespace sq::shaders3d {
+
+namespace {
+
+// Shared by the mesh and sky shaders so fog can fade to exactly the sky behind a point.
+// Elevations are sines of the angle above the horizon; an ease-out keeps the change gentle at
+// the horizon itself (no hard line where the ground meets the sky).
+constexpr const char* kSkyFunction = R"(
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_skyGround;
+uniform float u_skyExposure;
+const float kSkySpan = 0.5;      // the top colour is reached 30 degrees up
+const float kGroundSpan = 0.25;  // the ground colour about 15 degrees down
+float EaseOut(float t) { return t * (2.0 - t); }
+vec3 SkyColor(vec3 dir) {
+    float y = clamp(dir.y, -1.0, 1.0);
+    vec3 c = y >= 0.0 ? mix(u_skyHorizon, u_skyTop, EaseOut(clamp(y / kSkySpan, 0.0, 1.0)))
+                      : mix(u_skyHorizon, u_skyGround, EaseOut(clamp(-y / kGroundSpan, 0.0, 1.0)));
+    return c * u_skyExposure;
+}
+)";
+
+constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragmentHead = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform vec3 u_emissive;
+uniform float u_opaque;
+uniform sampler2D u_texture;
+uniform vec3 u_cameraPos;
+uniform vec3 u_dirToLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+uniform vec3 u_fogColor;
+uniform vec4 u_fog;  // start, 1 / (end - start), on, fade to sky
+out vec4 o_color;
+)";
+
+constexpr const char* kMeshFragmentBody = R"(
+const float kMinFogDirectionLength = 1e-4;  // closer points count as "at the camera"
+void main() {
+    vec4 albedo = v_color * u_color * texture(u_texture, v_uv);
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;  // a double-sided face is lit on the side we see
+    float diffuse = max(dot(n, u_dirToLight), 0.0);
+    vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+    vec3 rgb = albedo.rgb * (ambient + u_lightColor * diffuse) + u_emissive;
+#else
+    vec3 rgb = albedo.rgb + u_emissive;
+#endif
+    vec3 toPoint = v_worldPos - u_cameraPos;
+    float dist = length(toPoint);
+    float fog = clamp((dist - u_fog.x) * u_fog.y, 0.0, 1.0) * u_fog.z;
+    vec3 fogColor = u_fog.w > 0.5 ? SkyColor(toPoint / max(dist, kMinFogDirectionLength)) : u_fogColor;
+    o_color = vec4(mix(rgb, fogColor, fog), u_opaque > 0.5 ? 1.0 : albedo.a);
+}
+)";
+
+// One triangle that covers the viewport, at the far plane so anything drawn hides it.
+constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentHead = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 o_color;
+)";
+
+constexpr const char* kSkyFragmentBody = R"(
+void main() {
+    vec4 nearPoint = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
+    vec4 farPoint = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    o_color = vec4(SkyColor(dir), 1.0);
+}
+)";
+
+constexpr const char* kBillboardVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+    v_corner = a_corner;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kBillboardFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_corner;
+in vec4 v_color;
+uniform int u_textured;
+uniform sampler2D u_texture;
+out vec4 o_color;
+const float kDotSolidRadius = 0.55;  // of the half size: solid inside, fading to the edge
+void main() {
+    vec4 c = v_color;
+    if (u_textured == 1) {
+        c *= texture(u_texture, v_corner * 0.5 + 0.5);
+    } else {
+        c.a *= 1.0 - smoothstep(kDotSolidRadius, 1.0, length(v_corner));
+    }
+    o_color = c;
+}
+)";
+
+}  // namespace
+
+std::string MeshVertex() { return kMeshVertex; }
+
+std::string MeshFragment(bool lit) {
+    std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
+    // A #define must follow #version, so it goes in after the first line.
+    if (lit) source.insert(source.find('\n') + 1, "#define LIT 1\n");
+    return source;
+}
+
+std::string SkyVertex() { return kSkyVertex; }
+
+std::string SkyFragment() { return std::string(kSkyFragmentHead) + kSkyFunction + kSkyFragmentBody; }
+
+std::string BillboardVertex() { return kBillboardVertex; }
+
+std::string BillboardFragment() { return kBillboardFragment; }
+
+}  // namespace sq::shaders3d

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// GLSL ES 3.00 sources of Renderer3D's programs. Mesh attributes use GpuMesh's locations.
+namespace sq::shaders3d {
+
+// Mesh vertex stage: world position, normal, colour and uv out.
+std::string MeshVertex();
+// Mesh fragment stage, lit (Lambert + hemisphere ambient) or unlit; both fog and emit.
+std::string MeshFragment(bool lit);
+// Full-viewport triangle at the far plane.
+std::string SkyVertex();
+// Sky gradient by view direction (the same function fog fades to).
+std::string SkyFragment();
+// Billboard vertex stage: prebuilt corners, colour.
+std::string BillboardVertex();
+// Billboard fragment stage: soft round dot or texture.
+std::string BillboardFragment();
+
+}  // namespace sq::shaders3d

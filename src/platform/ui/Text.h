@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace sq {
+
+/// Horizontal and vertical placement of text in its rectangle.
+enum class TextAlign : int32_t {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+};
+
+/// A text label. Inline colour tags `<color=#RRGGBBAA>...</color>` colour parts of the text.
+class Text : public Graphic {
+public:
+    static constexpr const char* kTypeName = "Text";
+    static void Describe(TypeBuilder<Text>& t) {
+        DescribeGraphic(t);
+        t.Field("text", &Text::text)
+            .Field("fontSize", &Text::fontSize)
+            .Field("font", &Text::font)
+            .Field("alignment", &Text::alignment)
+            .Field("lineSpacing", &Text::lineSpacing);
+    }
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 40.f;           ///< canvas units
+    std::string font = "ui";         ///< "ui" (Quicksand Bold) or "icons" (Material Icons)
+    TextAlign alignment = TextAlign::MiddleCenter;
+    float lineSpacing = 1.f;
+};
+
+}  // namespace sq

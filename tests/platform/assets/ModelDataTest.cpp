@@ -1,0 +1,147 @@
+#include "platform/assets/ModelData.h"
+
+#include "GlmPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace sq {
+namespace {
+
+constexpr float kTolerance = 1e-5f;
+
+glm::quat Yaw(float degrees)
+{
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected)
+{
+    // q and -q are the same rotation.
+    EXPECT_NEAR(std::fabs(glm::dot(actual, expected)), 1.0f, kTolerance)
+        << ::testing::PrintToString(actual) << " vs " << ::testing::PrintToString(expected);
+}
+
+ModelAnimChannel Translation(ModelAnimInterpolation interpolation)
+{
+    ModelAnimChannel channel;
+    channel.path = ModelAnimPath::Translation;
+    channel.interpolation = interpolation;
+    channel.times = {1.0f, 2.0f, 4.0f};
+    channel.vectors = {glm::vec3(0.0f), glm::vec3(2.0f, 0.0f, 0.0f), glm::vec3(2.0f, 4.0f, -8.0f)};
+    return channel;
+}
+
+TEST(ModelAnimSample, InterpolatesVectorsAndClampsToTheEnds)
+{
+    struct Case {
+        ModelAnimInterpolation interpolation;
+        float t;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {ModelAnimInterpolation::Linear, -5.0f, glm::vec3(0.0f)},
+        {ModelAnimInterpolation::Linear, 1.0f, glm::vec3(0.0f)},
+        {ModelAnimInterpolation::Linear, 1.5f, glm::vec3(1.0f, 0.0f, 0.0f)},
+        {ModelAnimInterpolation::Linear, 2.0f, glm::vec3(2.0f, 0.0f, 0.0f)},
+        {ModelAnimInterpolation::Linear, 3.0f, glm::vec3(2.0f, 2.0f, -4.0f)},
+        {ModelAnimInterpolation::Linear, 4.0f, glm::vec3(2.0f, 4.0f, -8.0f)},
+        {ModelAnimInterpolation::Linear, 99.0f, glm::vec3(2.0f, 4.0f, -8.0f)},
+        {ModelAnimInterpolation::Linear, std::numeric_limits<float>::quiet_NaN(), glm::vec3(0.0f)},
+        {ModelAnimInterpolation::Step, 0.5f, glm::vec3(0.0f)},
+        {ModelAnimInterpolation::Step, 1.99f, glm::vec3(0.0f)},
+        {ModelAnimInterpolation::Step, 2.0f, glm::vec3(2.0f, 0.0f, 0.0f)},
+        {ModelAnimInterpolation::Step, 3.9f, glm::vec3(2.0f, 0.0f, 0.0f)},
+        {ModelAnimInterpolation::Step, 4.5f, glm::vec3(2.0f, 4.0f, -8.0f)},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 value = SampleVector(Translation(c.interpolation), c.t);
+        EXPECT_NEAR(value.x, c.expected.x, kTolerance) << "t=" << c.t;
+        EXPECT_NEAR(value.y, c.expected.y, kTolerance) << "t=" << c.t;
+        EXPECT_NEAR(value.z, c.expected.z, kTolerance) << "t=" << c.t;
+    }
+}
+
+TEST(ModelAnimSample, SlerpsRotationsTheShortWay)
+{
+    ModelAnimChannel channel;
+    channel.path = ModelAnimPath::Rotation;
+    channel.times = {0.0f, 2.0f};
+    channel.rotations = {Yaw(0.0f), -Yaw(90.0f)}; // the second key stored with the opposite sign
+    ExpectSameRotation(SampleRotation(channel, 1.0f), Yaw(45.0f));
+    ExpectSameRotation(SampleRotation(channel, 0.5f), Yaw(22.5f));
+    ExpectSameRotation(SampleRotation(channel, -1.0f), Yaw(0.0f));
+    ExpectSameRotation(SampleRotation(channel, 3.0f), Yaw(90.0f));
+    EXPECT_NEAR(glm::length(SampleRotation(channel, 1.3f)), 1.0f, kTolerance);
+
+    channel.interpolation = ModelAnimInterpolation::Step;
+    ExpectSameRotation(SampleRotation(channel, 1.9f), Yaw(0.0f));
+}
+
+TEST(ModelAnimSample, WritesOnlyTheDrivenPartOfThePose)
+{
+    ModelTransform pose;
+    pose.translation = glm::vec3(7.0f);
+    pose.rotation = Yaw(30.0f);
+    ModelAnimChannel scale;
+    scale.path = ModelAnimPath::Scale;
+    scale.times = {0.0f};
+    scale.vectors = {glm::vec3(3.0f)};
+    Sample(scale, 10.0f, pose);
+    EXPECT_EQ(pose.scale, glm::vec3(3.0f));
+    EXPECT_EQ(pose.translation, glm::vec3(7.0f));
+    ExpectSameRotation(pose.rotation, Yaw(30.0f));
+
+    ModelAnimChannel rotation;
+    rotation.path = ModelAnimPath::Rotation;
+    rotation.times = {0.0f};
+    rotation.rotations = {Yaw(-60.0f)};
+    Sample(rotation, 0.0f, pose);
+    ExpectSameRotation(pose.rotation, Yaw(-60.0f));
+    EXPECT_EQ(pose.scale, glm::vec3(3.0f));
+}
+
+TEST(ModelAnimSample, ChannelsWithoutKeysGiveIdentity)
+{
+    ModelAnimChannel channel;
+    channel.path = ModelAnimPath::Scale;
+    EXPECT_EQ(SampleVector(channel, 1.0f), glm::vec3(1.0f));
+    channel.path = ModelAnimPath::Translation;
+    EXPECT_EQ(SampleVector(channel, 1.0f), glm::vec3(0.0f));
+    channel.path = ModelAnimPath::Rotation;
+    ExpectSameRotation(SampleRotation(channel, 1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+TEST(ModelTransformMatrix, AppliesScaleThenRotationThenTranslation)
+{
+    ModelTransform t;
+    t.translation = glm::vec3(1.0f, 2.0f, 3.0f);
+    t.rotation = Yaw(90.0f); // +Z turns to +X
+    t.scale = glm::vec3(2.0f, 1.0f, 1.0f);
+    const glm::vec3 p = glm::vec3(t.Matrix() * glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_NEAR(p.x, 2.0f, kTolerance);
+    EXPECT_NEAR(p.y, 2.0f, kTolerance);
+    EXPECT_NEAR(p.z, 3.0f, kTolerance);
+    const glm::vec3 q = glm::vec3(t.Matrix() * glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(q.x, 1.0f, kTolerance);
+    EXPECT_NEAR(q.z, 1.0f, kTolerance);
+}
+
+TEST(ModelDataFind, FindsTheFirstMatchByName)
+{
+    ModelData model;
+    model.nodes.resize(3);
+    model.nodes[1].name = "Hand";
+    model.nodes[2].name = "Hand";
+    model.animations.resize(2);
+    model.animations[1].name = "Wave";
+    EXPECT_EQ(model.FindNode("Hand"), 1);
+    EXPECT_EQ(model.FindNode("Foot"), -1);
+    EXPECT_EQ(model.FindAnimation("Wave"), &model.animations[1]);
+    EXPECT_EQ(model.FindAnimation("Run"), nullptr);
+}
+
+} // namespace
+} // namespace sq
