@@ -1,0 +1,527 @@
+#!/usr/bin/env python3
+"""Re-reads the generated models and checks what the game's loader relies on.
+
+    python3 tools/modelgen/validate.py [--dir assets/models] [--fresh] [files...]
+
+Checks: the embedded buffer and every view and accessor fit; POSITION min/max match the data;
+indices stay in range; each primitive has POSITION, NORMAL, COLOR_0 and indices; flat shading (one
+normal per triangle, matching its winding); windings face outwards; node and clip names the game
+expects; clips are LINEAR, start at 0, loop cleanly where they loop; sizes are in the expected
+range; the ground's heights sidecar matches its mesh. --fresh also regenerates everything into a
+temporary folder and fails if the committed files differ (someone edited the generator but not
+the assets, or the other way round). Ends with "N passed, N failed".
+"""
+
+import argparse
+import base64
+import filecmp
+import json
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "models"))
+
+COMPONENT = {5120: ("b", 1), 5121: ("B", 1), 5122: ("h", 2), 5123: ("H", 2), 5125: ("I", 4), 5126: ("f", 4)}
+NCOMP = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
+PATH_TYPE = {"translation": "VEC3", "rotation": "VEC4", "scale": "VEC3"}
+BOUNDS_TOLERANCE = 1e-5
+NORMAL_TOLERANCE = 1e-3
+FLAT_MIN_AREA_M2 = 1e-7          # tinier triangles have too noisy a winding normal after rounding
+
+PLAYER_NODES = ["Root", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Camera", "PhotoCard", "PhotoPicture"]
+PLAYER_CLIPS = {  # name: (length s, loops)
+    "Idle": (2.0, True), "Walk": (0.8, True), "RaiseCamera": (0.4, False), "HoldCamera": (2.0, True),
+    "LowerCamera": (0.4, False), "ShowPhoto": (0.6, False),
+}
+
+# file: required node names, required clips, (min size, max size) per axis of the rest-pose bounds
+EXPECT = {
+    "player.gltf": {"nodes": PLAYER_NODES, "clips": PLAYER_CLIPS, "height": (1.5, 1.7), "feet": True},
+    "ground.gltf": {"nodes": ["Ground"], "meshes": ["Ground"], "size_x": (79.9, 80.1), "size_z": (79.9, 80.1),
+                    "height": (0.5, 4.0), "up": True},
+    "water.gltf": {"materials": ["Water"], "size_x": (12.5, 12.7), "up": True, "blend": ["Water"]},
+    "tree_round.gltf": {"height": (3.0, 5.0), "feet": True},
+    "tree_cone.gltf": {"height": (3.0, 5.0), "feet": True},
+    "bush.gltf": {"height": (0.5, 1.5), "feet": True},
+    "rock_a.gltf": {"size_x": (0.6, 1.5), "height": (0.3, 1.5)},
+    "rock_b.gltf": {"size_x": (0.6, 1.5), "height": (0.3, 1.5)},
+    "fence.gltf": {"size_x": (3.0, 3.3), "height": (0.9, 1.3)},
+    "fence_post.gltf": {"height": (0.9, 1.3)},
+    "grass_tuft.gltf": {"height": (0.15, 0.6)},
+    "flowers.gltf": {"height": (0.2, 0.7)},
+    "stump.gltf": {"height": (0.3, 0.8)},
+    "shadow_blob.gltf": {"size_x": (0.99, 1.01), "up": True, "blend": ["ShadowBlob"], "flat_y": 0.01},
+}
+
+
+class Report:
+    def __init__(self, name):
+        self.name = name
+        self.errors = []
+
+    def err(self, msg):
+        self.errors.append(msg)
+
+
+def read_accessor(doc, data, idx, rep, what):
+    acc = doc["accessors"][idx]
+    view = doc["bufferViews"][acc["bufferView"]]
+    fmt, size = COMPONENT[acc["componentType"]]
+    n = NCOMP[acc["type"]]
+    stride = view.get("byteStride", size * n)
+    start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+    need = acc.get("byteOffset", 0) + (acc["count"] - 1) * stride + size * n
+    if need > view["byteLength"]:
+        rep.err("%s: accessor %d overruns its buffer view (%d > %d bytes)" % (what, idx, need, view["byteLength"]))
+        return []
+    if start % size:
+        rep.err("%s: accessor %d is not aligned to its component size" % (what, idx))
+    out = []
+    for i in range(acc["count"]):
+        vals = struct.unpack_from("<%d%s" % (n, fmt), data, start + i * stride)
+        out.append(vals if n > 1 else vals[0])
+    return out
+
+
+def check_buffers(doc, rep):
+    if len(doc.get("buffers", [])) != 1:
+        rep.err("expected exactly one buffer, found %d" % len(doc.get("buffers", [])))
+        return b""
+    buf = doc["buffers"][0]
+    uri = buf.get("uri", "")
+    if not uri.startswith("data:application/octet-stream;base64,"):
+        rep.err("the buffer must be an embedded base64 data URI")
+        return b""
+    data = base64.b64decode(uri.split(",", 1)[1])
+    if len(data) != buf["byteLength"]:
+        rep.err("buffer byteLength %d but the data URI holds %d bytes" % (buf["byteLength"], len(data)))
+    for i, v in enumerate(doc.get("bufferViews", [])):
+        if v.get("byteOffset", 0) + v["byteLength"] > len(data):
+            rep.err("bufferView %d runs past the end of the buffer" % i)
+        if v.get("byteOffset", 0) % 4:
+            rep.err("bufferView %d is not 4-byte aligned" % i)
+    for i, a in enumerate(doc.get("accessors", [])):
+        if a.get("bufferView") is None or a["bufferView"] >= len(doc.get("bufferViews", [])):
+            rep.err("accessor %d has no valid bufferView" % i)
+        if a.get("componentType") not in COMPONENT or a.get("type") not in NCOMP or a.get("count", 0) < 1:
+            rep.err("accessor %d has a bad componentType, type or count" % i)
+    return data
+
+
+def v_sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def v_cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def v_dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def check_primitive(doc, data, mi, pi, prim, rep, expect):
+    what = "mesh %s primitive %d" % (doc["meshes"][mi].get("name", mi), pi)
+    attrs = prim.get("attributes", {})
+    for a in ("POSITION", "NORMAL", "COLOR_0"):
+        if a not in attrs:
+            rep.err("%s lacks %s" % (what, a))
+            return None
+    if "indices" not in prim:
+        rep.err("%s has no indices" % what)
+        return None
+    if prim.get("mode", 4) != 4:
+        rep.err("%s is not a triangle list" % what)
+    if "material" not in prim:
+        rep.err("%s has no material" % what)
+    acc = doc["accessors"]
+    pa, na, ca = acc[attrs["POSITION"]], acc[attrs["NORMAL"]], acc[attrs["COLOR_0"]]
+    for (a, name, typ) in ((pa, "POSITION", "VEC3"), (na, "NORMAL", "VEC3"), (ca, "COLOR_0", "VEC4")):
+        if a["type"] != typ or a["componentType"] != 5126:
+            rep.err("%s: %s must be float %s" % (what, name, typ))
+            return None
+    if not (pa["count"] == na["count"] == ca["count"]):
+        rep.err("%s: attribute counts differ" % what)
+        return None
+    for extra in attrs:
+        if extra not in ("POSITION", "NORMAL", "COLOR_0", "TEXCOORD_0"):
+            rep.err("%s has an unexpected attribute %s" % (what, extra))
+    mat_name = doc["materials"][prim["material"]].get("name", "") if "material" in prim else ""
+    if "TEXCOORD_0" in attrs and mat_name != "PhotoMaterial":
+        rep.err("%s has texture coordinates but only the photo picture should" % what)
+    pos = read_accessor(doc, data, attrs["POSITION"], rep, what)
+    nrm = read_accessor(doc, data, attrs["NORMAL"], rep, what)
+    col = read_accessor(doc, data, attrs["COLOR_0"], rep, what)
+    ia = acc[prim["indices"]]
+    if ia["componentType"] not in (5123, 5125) or ia["type"] != "SCALAR":
+        rep.err("%s: indices must be uint16 or uint32 scalars" % what)
+        return None
+    idx = read_accessor(doc, data, prim["indices"], rep, what)
+    if not pos or not idx:
+        return None
+    if "min" not in pa or "max" not in pa:
+        rep.err("%s: POSITION has no min/max" % what)
+    else:
+        lo = [min(p[k] for p in pos) for k in range(3)]
+        hi = [max(p[k] for p in pos) for k in range(3)]
+        if any(abs(lo[k] - pa["min"][k]) > BOUNDS_TOLERANCE or abs(hi[k] - pa["max"][k]) > BOUNDS_TOLERANCE for k in range(3)):
+            rep.err("%s: POSITION min/max %s/%s but the data spans %s/%s" % (what, pa["min"], pa["max"], lo, hi))
+    if len(idx) % 3:
+        rep.err("%s: index count %d is not a multiple of 3" % (what, len(idx)))
+    if max(idx) >= len(pos):
+        rep.err("%s: index %d out of range (%d vertices)" % (what, max(idx), len(pos)))
+        return None
+    if any(not (-1e-6 <= c <= 1.0 + 1e-6) for cc in col for c in cc):
+        rep.err("%s: COLOR_0 outside 0..1" % what)
+    for k in range(0, len(idx) - 2, 3):
+        a, b, c = idx[k], idx[k + 1], idx[k + 2]
+        n = nrm[a]
+        if abs(math.sqrt(v_dot(n, n)) - 1.0) > NORMAL_TOLERANCE:
+            rep.err("%s: normal of vertex %d is not unit length" % (what, a))
+            break
+        if nrm[b] != n or nrm[c] != n:
+            rep.err("%s: triangle %d is not flat-shaded (its vertices have different normals)" % (what, k // 3))
+            break
+        g = v_cross(v_sub(pos[b], pos[a]), v_sub(pos[c], pos[a]))
+        area2 = math.sqrt(v_dot(g, g))
+        if area2 * 0.5 > FLAT_MIN_AREA_M2 and v_dot(g, n) / area2 < 0.99:
+            rep.err("%s: triangle %d's normal disagrees with its counter-clockwise winding" % (what, k // 3))
+            break
+        if expect.get("up") and n[1] < 0.0:
+            rep.err("%s: triangle %d faces down on a surface that must face up" % (what, k // 3))
+            break
+    volume = sum(v_dot(pos[idx[k]], v_cross(pos[idx[k + 1]], pos[idx[k + 2]])) for k in range(0, len(idx) - 2, 3)) / 6.0
+    if not expect.get("up") and "TEXCOORD_0" not in attrs and volume <= 0.0:
+        rep.err("%s: encloses a negative volume, so its triangles face inwards" % what)
+    return pos
+
+
+def quat_mat(q):
+    x, y, z, w = q
+    return [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+            [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+            [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+
+
+def node_matrix(node):
+    t = node.get("translation", [0, 0, 0])
+    r = quat_mat(node.get("rotation", [0, 0, 0, 1]))
+    s = node.get("scale", [1, 1, 1])
+    return [[r[i][0] * s[0], r[i][1] * s[1], r[i][2] * s[2], t[i]] for i in range(3)]
+
+
+def mat_mul(a, b):
+    return [[a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + (a[i][3] if j == 3 else 0.0)
+             for j in range(4)] for i in range(3)]
+
+
+def check_nodes(doc, rep, expect):
+    nodes = doc.get("nodes", [])
+    names = [n.get("name") for n in nodes]
+    if any(not n for n in names):
+        rep.err("every node needs a name")
+    if len(set(names)) != len(names):
+        rep.err("node names are not unique: %s" % names)
+    for need in expect.get("nodes", []):
+        if need not in names:
+            rep.err("missing node %s" % need)
+    parent = {}
+    for i, n in enumerate(nodes):
+        for c in n.get("children", []):
+            if c in parent:
+                rep.err("node %s has two parents" % names[c])
+            parent[c] = i
+    roots = doc["scenes"][doc.get("scene", 0)]["nodes"]
+    for r in roots:
+        if r in parent:
+            rep.err("scene root %s also has a parent" % names[r])
+    seen = set()
+
+    def walk(i, depth):
+        if i in seen or depth > 64:
+            rep.err("node hierarchy has a cycle at %s" % names[i])
+            return
+        seen.add(i)
+        for c in nodes[i].get("children", []):
+            walk(c, depth + 1)
+    for r in roots:
+        walk(r, 0)
+    for i in range(len(nodes)):
+        if i not in seen:
+            rep.err("node %s is not reachable from the scene" % names[i])
+    for need in expect.get("meshes", []):
+        if need not in [m.get("name") for m in doc.get("meshes", [])]:
+            rep.err("missing mesh %s" % need)
+    return names, parent
+
+
+def check_player_layout(doc, names, parent, rep):
+    idx = {n: i for i, n in enumerate(names)}
+
+    def parent_name(n):
+        return names[parent[idx[n]]] if idx.get(n) in parent else None
+    for n in ("Body", "Head", "ArmL", "ArmR", "LegL", "LegR"):
+        if n in idx and parent_name(n) != "Root":
+            rep.err("%s must be a child of Root" % n)
+    if "Camera" in idx and parent_name("Camera") not in ("Body", "ArmL", "ArmR"):
+        rep.err("Camera must be a child of Body or an arm")
+    if "PhotoPicture" in idx and parent_name("PhotoPicture") != "PhotoCard":
+        rep.err("PhotoPicture must be a child of PhotoCard")
+    if "PhotoCard" in idx and doc["nodes"][idx["PhotoCard"]].get("scale") != [0.0, 0.0, 0.0]:
+        rep.err("PhotoCard must rest at scale 0 (hidden until a photo is shown)")
+    if "PhotoPicture" in idx:
+        node = doc["nodes"][idx["PhotoPicture"]]
+        prims = doc["meshes"][node["mesh"]]["primitives"] if "mesh" in node else []
+        if len(prims) != 1 or doc["materials"][prims[0]["material"]].get("name") != "PhotoMaterial":
+            rep.err("PhotoPicture must have one primitive with the material PhotoMaterial")
+        elif "TEXCOORD_0" not in prims[0]["attributes"]:
+            rep.err("PhotoPicture needs TEXCOORD_0 to show the photo")
+
+
+def check_animations(doc, data, names, rep, expect):
+    clips = {a.get("name"): a for a in doc.get("animations", [])}
+    for name, (length, loops) in expect.get("clips", {}).items():
+        if name not in clips:
+            rep.err("missing clip %s" % name)
+    for name, anim in clips.items():
+        want = expect.get("clips", {}).get(name)
+        ends = set()
+        animated = set()
+        for ci, ch in enumerate(anim["channels"]):
+            what = "clip %s channel %d" % (name, ci)
+            tgt = ch["target"]
+            if tgt.get("node") is None or tgt["node"] >= len(names):
+                rep.err("%s targets no node" % what)
+                continue
+            path = tgt["path"]
+            if path not in PATH_TYPE:
+                rep.err("%s animates %s (only translation, rotation, scale)" % (what, path))
+                continue
+            what = "clip %s %s.%s" % (name, names[tgt["node"]], path)
+            animated.add((tgt["node"], path))
+            smp = anim["samplers"][ch["sampler"]]
+            if smp.get("interpolation", "LINEAR") != "LINEAR":
+                rep.err("%s is not LINEAR" % what)
+            ia = doc["accessors"][smp["input"]]
+            oa = doc["accessors"][smp["output"]]
+            if "min" not in ia or "max" not in ia:
+                rep.err("%s: key times have no min/max" % what)
+            if oa["type"] != PATH_TYPE[path]:
+                rep.err("%s: output type %s" % (what, oa["type"]))
+                continue
+            times = read_accessor(doc, data, smp["input"], rep, what)
+            vals = read_accessor(doc, data, smp["output"], rep, what)
+            if len(times) != len(vals):
+                rep.err("%s: %d key times but %d values" % (what, len(times), len(vals)))
+                continue
+            if "min" in ia and (abs(ia["min"][0] - min(times)) > 1e-6 or abs(ia["max"][0] - max(times)) > 1e-6):
+                rep.err("%s: key time min/max do not match the data" % what)
+            if abs(times[0]) > 1e-6:
+                rep.err("%s: first key at %g, not 0" % (what, times[0]))
+            if any(b <= a for a, b in zip(times, times[1:])):
+                rep.err("%s: key times are not strictly increasing" % what)
+            ends.add(round(times[-1], 4))
+            if path == "rotation":
+                for q in vals:
+                    if abs(math.sqrt(sum(c * c for c in q)) - 1.0) > NORMAL_TOLERANCE:
+                        rep.err("%s: a rotation key is not a unit quaternion" % what)
+                        break
+                if any(sum(a * b for a, b in zip(p, q)) < 0.0 for p, q in zip(vals, vals[1:])):
+                    rep.err("%s: consecutive rotation keys flip hemisphere (would spin the long way)" % what)
+            if want and want[1] and vals[0] != vals[-1]:
+                rep.err("%s: loops, but its first and last keys differ" % what)
+            if names[tgt["node"]] == "PhotoCard" and path == "scale":
+                if name == "ShowPhoto":
+                    if vals[0] != (0.0, 0.0, 0.0) or vals[-1] != (1.0, 1.0, 1.0):
+                        rep.err("ShowPhoto must grow PhotoCard from scale 0 to 1")
+                elif name in PLAYER_CLIPS and any(v != (0.0, 0.0, 0.0) for v in vals):
+                    rep.err("%s: PhotoCard must stay at scale 0" % what)
+        if len(ends) > 1:
+            rep.err("clip %s: channels end at different times %s" % (name, sorted(ends)))
+        if want and ends and abs(max(ends) - want[0]) > 1e-4:
+            rep.err("clip %s lasts %g s, expected %g s" % (name, max(ends), want[0]))
+        if expect.get("clips"):
+            all_sets = {(n, p) for a in clips.values() for ch in a["channels"]
+                        for (n, p) in [(ch["target"]["node"], ch["target"]["path"])]}
+            missing = all_sets - animated
+            if missing:
+                rep.err("clip %s leaves %d animated channels unset (switching to it would keep stale poses)"
+                        % (name, len(missing)))
+
+
+def world_bounds(doc, positions_by_mesh):
+    lo, hi = [1e30] * 3, [-1e30] * 3
+
+    def visit(i, m):
+        node = doc["nodes"][i]
+        mm = mat_mul(m, node_matrix(node))
+        if "mesh" in node:
+            for p in positions_by_mesh.get(node["mesh"], []):
+                w = [mm[r][0] * p[0] + mm[r][1] * p[1] + mm[r][2] * p[2] + mm[r][3] for r in range(3)]
+                for k in range(3):
+                    lo[k], hi[k] = min(lo[k], w[k]), max(hi[k], w[k])
+        for c in node.get("children", []):
+            visit(c, mm)
+    for r in doc["scenes"][doc.get("scene", 0)]["nodes"]:
+        visit(r, [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0]])
+    return lo, hi
+
+
+def check_sizes(lo, hi, rep, expect):
+    size = [hi[k] - lo[k] for k in range(3)]
+    for key, axis in (("size_x", 0), ("height", 1), ("size_z", 2)):
+        if key in expect:
+            a, b = expect[key]
+            if not (a <= size[axis] <= b):
+                rep.err("%s is %.3f m, expected %g..%g" % (key.replace("size_", "size along "), size[axis], a, b))
+    if expect.get("feet") and abs(lo[1]) > 0.15:
+        rep.err("the origin should be at the feet / ground (lowest point %.3f m)" % lo[1])
+    if "flat_y" in expect and (abs(lo[1] - expect["flat_y"]) > 1e-4 or abs(hi[1] - expect["flat_y"]) > 1e-4):
+        rep.err("should lie flat at y = %g" % expect["flat_y"])
+
+
+def check_ground_sidecar(path, positions, rep):
+    side_path = os.path.join(os.path.dirname(path), "ground.heights.json")
+    if not os.path.exists(side_path):
+        rep.err("ground.heights.json is missing")
+        return
+    with open(side_path, encoding="ascii") as f:
+        side = json.load(f)
+    cols, rows, cell = side["cols"], side["rows"], side["cellSize"]
+    ox, oz = side["origin"]
+    hs = side["heights"]
+    if len(hs) != cols * rows:
+        rep.err("ground.heights.json has %d heights for a %dx%d grid" % (len(hs), cols, rows))
+        return
+    mesh = {}
+    for p in positions:
+        # The mesh stores x mirrored (x_gltf = -x_game).
+        mesh[(round(-p[0], 3), round(p[2], 3))] = p[1]
+    bad = 0
+    for r in range(rows):
+        for c in range(cols):
+            key = (round(ox + c * cell, 3), round(oz + r * cell, 3))
+            if key not in mesh or abs(mesh[key] - hs[r * cols + c]) > 1e-4:
+                bad += 1
+    if bad:
+        rep.err("ground.heights.json disagrees with ground.gltf at %d grid points" % bad)
+    centre = hs[(rows // 2) * cols + cols // 2]
+    if abs(centre) > 0.05:
+        rep.err("the ground at the start (0, 0) is at %.3f m, expected about 0" % centre)
+    wl = side.get("pond", {}).get("waterLevel")
+    if wl is None:
+        rep.err("ground.heights.json has no pond water level")
+
+
+def check_file(path):
+    name = os.path.basename(path)
+    rep = Report(name)
+    expect = EXPECT.get(name, {})
+    try:
+        with open(path, encoding="ascii") as f:
+            doc = json.load(f)
+    except (OSError, ValueError) as e:
+        rep.err("cannot read: %s" % e)
+        return rep
+    if doc.get("asset", {}).get("version") != "2.0":
+        rep.err("asset.version must be 2.0")
+    for key in ("textures", "images", "samplers", "skins"):
+        if doc.get(key):
+            rep.err("has %s, but the models are vertex-coloured rigid parts" % key)
+    data = check_buffers(doc, rep)
+    if rep.errors:
+        return rep
+    mats = doc.get("materials", [])
+    if any(not m.get("name") for m in mats):
+        rep.err("every material needs a name")
+    for need in expect.get("materials", []):
+        if need not in [m.get("name") for m in mats]:
+            rep.err("missing material %s" % need)
+    for m in mats:
+        base = m.get("pbrMetallicRoughness", {}).get("baseColorFactor", [1, 1, 1, 1])
+        if base[:3] != [1.0, 1.0, 1.0]:
+            rep.err("material %s tints the vertex colours (baseColorFactor rgb must be white)" % m.get("name"))
+        if m.get("name") in expect.get("blend", []) and m.get("alphaMode") != "BLEND":
+            rep.err("material %s must blend" % m.get("name"))
+        if m.get("name") == "Water" and abs(base[3] - 0.85) > 1e-6:
+            rep.err("Water must have baseColorFactor alpha 0.85")
+    positions_by_mesh = {}
+    for mi, mesh in enumerate(doc.get("meshes", [])):
+        if not mesh.get("name"):
+            rep.err("mesh %d has no name" % mi)
+        allp = []
+        for pi, prim in enumerate(mesh.get("primitives", [])):
+            pos = check_primitive(doc, data, mi, pi, prim, rep, expect)
+            if pos:
+                allp += pos
+        positions_by_mesh[mi] = allp
+    names, parent = check_nodes(doc, rep, expect)
+    if name == "player.gltf":
+        check_player_layout(doc, names, parent, rep)
+    check_animations(doc, data, names, rep, expect)
+    if name == "player.gltf":
+        # PhotoCard rests at scale 0; measure the character without it.
+        hidden = {doc["nodes"][i]["mesh"] for i, n in enumerate(names) if n in ("PhotoCard", "PhotoPicture")}
+        positions_by_mesh = {k: v for k, v in positions_by_mesh.items() if k not in hidden}
+    if not rep.errors:
+        lo, hi = world_bounds(doc, positions_by_mesh)
+        check_sizes(lo, hi, rep, expect)
+    if name == "ground.gltf":
+        check_ground_sidecar(path, positions_by_mesh.get(0, []), rep)
+    return rep
+
+
+def check_fresh(folder):
+    """Regenerate into a temporary folder and compare byte for byte."""
+    errors = []
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([sys.executable, os.path.join(HERE, "modelgen.py"), "--out", tmp], check=True,
+                       stdout=subprocess.DEVNULL)
+        for f in sorted(os.listdir(tmp)):
+            committed = os.path.join(folder, f)
+            if not os.path.exists(committed):
+                errors.append("%s is generated but missing from %s" % (f, folder))
+            elif not filecmp.cmp(os.path.join(tmp, f), committed, shallow=False):
+                errors.append("%s differs from a fresh run of modelgen.py: regenerate and commit" % f)
+    return errors
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Check the generated glTF models.")
+    ap.add_argument("files", nargs="*")
+    ap.add_argument("--dir", default=DEFAULT_DIR)
+    ap.add_argument("--fresh", action="store_true", help="also regenerate and compare byte for byte")
+    args = ap.parse_args()
+    files = args.files or [os.path.join(args.dir, f) for f in sorted(EXPECT)]
+    passed = failed = 0
+    for path in files:
+        rep = check_file(path)
+        if rep.errors:
+            failed += 1
+            print("FAIL %s" % rep.name)
+            for e in rep.errors[:20]:
+                print("  - " + e)
+        else:
+            passed += 1
+            print("ok   %s" % rep.name)
+    if args.fresh:
+        errs = check_fresh(args.dir)
+        if errs:
+            failed += 1
+            print("FAIL fresh regeneration")
+            for e in errs:
+                print("  - " + e)
+        else:
+            passed += 1
+            print("ok   fresh regeneration matches the committed files")
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
