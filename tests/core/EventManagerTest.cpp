@@ -107,6 +107,10 @@ TEST_F(EventManagerTest, SubscribingDuringARaiseAppliesFromTheNextRaise) {
     hub().AddEventPhoto(EventPhoto::Bind(a, &Listener::OnPhotoSubscribing));
     hub().ActiveEventPhoto();
     EXPECT_EQ(trace, (std::vector<std::string>{"a:photo-sub"}));
+    // The second raise sees the one added by the first, not the one it adds itself.
+    trace.clear();
+    hub().ActiveEventPhoto();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:photo-sub", "a:photo"}));
     trace.clear();
     hub().ActiveEventPhoto();
     EXPECT_EQ(trace, (std::vector<std::string>{"a:photo-sub", "a:photo", "a:photo"}));
