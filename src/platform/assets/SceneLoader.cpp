@@ -155,8 +155,8 @@ public:
 private:
     static std::string String(const Json& j, const char* key, const std::string& path, const char* dflt) {
         if (!j.contains(key)) {
-            if (*dflt || std::string(key) != "name") return dflt;
-            throw PathError{path + "." + key, "a string"};
+            if (std::string(key) == "name" || std::string(key) == "type") throw PathError{path + "." + key, "a string"};
+            return dflt;
         }
         if (!j[key].is_string()) throw PathError{path + "." + key, "a string"};
         return j[key].get<std::string>();

@@ -73,8 +73,8 @@ std::string DemangledName(const std::type_info& t) {
     size_t segment = 0;
     for (size_t i = 0; i < full.size(); ++i) {
         const char ch = full[i];
-        if (ch == '<') ++depth;
-        if (ch == '>') --depth;
+        if (ch == '<' || ch == '(') ++depth;
+        if (ch == '>' || ch == ')') --depth;
         if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') {
             out.erase(segment);
             ++i;
@@ -82,7 +82,6 @@ std::string DemangledName(const std::type_info& t) {
         }
         if (depth == 0 && (ch == ' ' || ch == ',')) segment = out.size() + 1;
         out.push_back(ch);
-        if (depth == 0 && ch == '>') segment = out.size();
     }
     return out;
 }

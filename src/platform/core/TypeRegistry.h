@@ -191,8 +191,9 @@ void FieldTraits<Ref<T>>::Load(Ref<T>& r, const Json& j, LoadContext& c) {
         } else {
             T* comp = o->GetComponent<T>();
             if (!comp) {
-                throw FieldError(path, "an object with a " + detail::DemangledName(typeid(T)) +
-                                           " component ('" + id + "' has none)");
+                const ComponentType* type = TypeRegistry::Find(typeid(T));
+                const std::string typeName = type ? type->name : detail::DemangledName(typeid(T));
+                throw FieldError(path, "an object with a " + typeName + " component ('" + id + "' has none)");
             }
             target->Set(comp);
         }
