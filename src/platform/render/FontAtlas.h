@@ -72,6 +72,7 @@ public:
     float Ascender() const { return ascender_; }
     // Lowest extent below the baseline, pixels (negative).
     float Descender() const { return descender_; }
+    // Em size the glyphs were rasterised at.
     int PixelSize() const { return pixelSize_; }
     // Requested code points that no font had (drawn as the replacement glyph).
     const std::vector<uint32_t>& MissingCodepoints() const { return missing_; }

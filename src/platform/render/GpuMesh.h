@@ -37,9 +37,13 @@ public:
     // Draws with the vertex array already bound.
     void DrawBound() const;
 
+    // True when there is nothing to draw.
     bool Empty() const { return indexCount_ == 0; }
+    // Indices uploaded (three per triangle).
     GLsizei IndexCount() const { return indexCount_; }
+    // Vertices uploaded.
     GLsizei VertexCount() const { return vertexCount_; }
+    // Model-space box of the uploaded positions.
     const glm::vec3& BoundsMin() const { return boundsMin_; }
     const glm::vec3& BoundsMax() const { return boundsMax_; }
 

@@ -46,8 +46,8 @@ public:
     static void Describe(TypeBuilder<Light>& t) {
         t.Field("color", &Light::color).Field("intensity", &Light::intensity);
     }
-    Color color{1.f, 0.945f, 0.839f, 1.f};
-    float intensity = 1.f;
+    Color color{1.f, 0.945f, 0.839f, 1.f};  ///< warm sun, #FFF1D6
+    float intensity = 0.65f;                ///< with the ambient, lit ground shows its own colour
 };
 
 /// Scene-wide look: ambient light, fog and the sky. The sky's material carries "_Exposure".

@@ -1,5 +1,7 @@
 #include "platform/render/ModelCache.h"
 
+#include <cmath>
+
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/ModelLoader.h"
 #include "platform/core/Scene.h"
@@ -16,11 +18,21 @@ std::map<std::string, std::shared_ptr<ModelAsset>>& Cache() {
     return cache;
 }
 
+// glTF stores vertex colours and colour factors in linear light; our renderer shades in the
+// picture's own (sRGB) space, as the palette is written, so colours convert once on load.
+float LinearToSrgb(float c) {
+    c = Clamp01(c);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.f / 2.4f) - 0.055f;
+}
+
+Vec4 LinearToSrgb(Vec4 c) { return Vec4(LinearToSrgb(c.r), LinearToSrgb(c.g), LinearToSrgb(c.b), c.a); }
+
 MeshData ToMeshData(const ModelMesh& m) {
     MeshData d;
     d.positions = m.positions;
     d.normals = m.normals;
-    d.colors = m.colors;
+    d.colors.reserve(m.colors.size());
+    for (const Vec4& c : m.colors) d.colors.push_back(LinearToSrgb(c));
     d.uvs = m.uvs;
     d.indices = m.indices;
     d.ComputeBounds();
@@ -48,8 +60,8 @@ std::shared_ptr<ModelAsset> ModelCache::Get(const AssetRoot& root, const std::st
     for (const ModelMaterial& mm : model->data.materials) {
         auto mat = std::make_shared<Material>();
         mat->name = mm.name;
-        mat->color = Color(mm.baseColorFactor);
-        mat->emissive = mm.emissiveFactor;
+        mat->color = Color(LinearToSrgb(mm.baseColorFactor));
+        mat->emissive = Vec3(LinearToSrgb(Vec4(mm.emissiveFactor, 1.f)));
         mat->transparent = mm.Transparent();
         mat->doubleSided = mm.doubleSided;
         if (mm.baseColorImage >= 0 && mm.baseColorImage < static_cast<int>(images.size())) {

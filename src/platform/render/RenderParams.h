@@ -30,7 +30,7 @@ struct DrawItem {
 // One view of the scene: where it goes and how it is seen.
 struct ViewParams {
     glm::mat4 view{1.0f};             // world to view (left-handed, looking along +Z)
-    glm::mat4 proj{1.0f};             // view to GL clip space (see ClipSpace.h)
+    glm::mat4 proj{1.0f};             // view to GL clip space (PerspectiveLH / OrthoLH in Math.h)
     glm::vec3 cameraPos{0.0f};        // world position, for fog distance
     glm::ivec4 viewportPx{0};         // x, y, w, h from the bottom-left; empty = whole target
     bool clearColor = true;           // clear the viewport to `clear` first

@@ -42,6 +42,7 @@ public:
     GLuint Framebuffer() const { return fbo_; }
     // Samples per pixel actually in use (0 = not multisampled).
     int Samples() const { return samples_; }
+    // Size in pixels.
     int Width() const { return color_.Width(); }
     int Height() const { return color_.Height(); }
 

@@ -33,6 +33,7 @@ public:
     // Uniform location, looked up once and cached; -1 when the program has no such active uniform.
     GLint Location(const std::string& uniform) const;
 
+    // Sets a uniform by name (location cached); unknown names are ignored, as GL does.
     void Set(const std::string& uniform, int value) const;
     void Set(const std::string& uniform, float value) const;
     void Set(const std::string& uniform, const glm::vec2& value) const;

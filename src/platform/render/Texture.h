@@ -35,10 +35,14 @@ public:
     // Binds to texture unit `unit`.
     void Bind(int unit) const;
 
+    // GL texture object.
     GLuint Id() const { return id_; }
+    // Size in pixels.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Pixel layout given at construction.
     TextureFormat Format() const { return format_; }
+    // True when made with a mip chain.
     bool HasMipmaps() const { return mipmaps_; }
     // Bytes per pixel of a format (1, 3 or 4).
     static int Channels(TextureFormat format);

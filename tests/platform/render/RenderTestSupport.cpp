@@ -1,0 +1,56 @@
+#include "RenderTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace sq::test {
+
+std::unique_ptr<GlContext> GlTest::context_;
+
+void GlTest::SetUpTestSuite() {
+    GlContextSettings settings;
+    settings.widthPx = settings.heightPx = kWindowSidePx;
+    settings.headless = true;
+    context_ = std::make_unique<GlContext>(settings);
+}
+
+void GlTest::TearDownTestSuite() { context_.reset(); }
+
+glm::vec3 Hex(unsigned int rgb) {
+    return glm::vec3((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF) / 255.0f;
+}
+
+glm::ivec4 ToBytes(const glm::vec4& color) {
+    glm::ivec4 out;
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<int>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+    }
+    return out;
+}
+
+glm::ivec4 PixelAt(const PixelBuffer& pixels, int x, int y) {
+    glm::ivec4 out(0, 0, 0, 255);
+    const uint8_t* p = pixels.At(x, y);
+    for (int c = 0; c < pixels.channels; ++c) out[c] = p[c];
+    return out;
+}
+
+::testing::AssertionResult PixelNear(const PixelBuffer& pixels, int x, int y,
+                                     const glm::ivec4& expected, int tolerance) {
+    if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is outside "
+                                             << pixels.width << "x" << pixels.height;
+    }
+    const glm::ivec4 actual = PixelAt(pixels, x, y);
+    for (int c = 0; c < pixels.channels; ++c) {
+        if (std::abs(actual[c] - expected[c]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is " << glm::to_string(actual)
+                   << ", expected " << glm::to_string(expected) << " +-" << tolerance;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace sq::test
