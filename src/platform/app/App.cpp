@@ -149,7 +149,10 @@ public:
             const uint32_t frameStart = SDL_GetTicks();
             if (windowed) running = PollWindow();
             if (script) {
-                for (const ScriptStep* s : script->TakeDue(scene.time().realtime(), frames)) {
+                // A step at time t belongs to the frame that ends at or after t (with a fixed step
+                // that end is known now); input goes in before the frame, outputs after it.
+                const double frameEnd = scene.time().realtime() + scene.time().fixedStep().value_or(0.0);
+                for (const ScriptStep* s : script->TakeDue(frameEnd, frames + 1)) {
                     if (s->kind == ScriptStep::Kind::Screenshot || s->kind == ScriptStep::Kind::Dump) {
                         afterFrame_.push_back(s);
                         continue;

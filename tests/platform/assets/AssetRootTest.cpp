@@ -1,7 +1,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

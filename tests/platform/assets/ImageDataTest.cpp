@@ -2,7 +2,7 @@
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/ImageData.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>

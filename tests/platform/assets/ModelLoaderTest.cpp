@@ -4,7 +4,7 @@
 
 #include "GlmPrinters.h"
 #include "GltfBuilder.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Scene.h"
 #include "support/SceneFixture.h"

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/App.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/PointerEvents.h"
+#include "support/TempDir.h"
+
+namespace sq {
+namespace {
+
+// Walks +x at one unit per game second; counts clicks; has an operation with an argument.
+class Strider : public Component, public PointerHandler {
+public:
+    static constexpr const char* kTypeName = "AppTestStrider";
+    static void Describe(TypeBuilder<Strider>& t) {
+        t.Field("clicks", &Strider::clicks).Field("boost", &Strider::boost).Operation("Boost", &Strider::Boost);
+    }
+    void OnUpdate() override { transform().Translate(Vec3(scene().time().deltaTime() * boost, 0, 0)); }
+    void OnPointerClick(const PointerEventData&) override { ++clicks; }
+    void Boost(float by) { boost = by; }
+    int32_t clicks = 0;
+    float boost = 1.f;
+};
+
+class AppRunTest : public ::testing::Test {
+protected:
+    AppRunTest() {
+        TypeRegistry::Ensure<Strider>();
+        dir_.Write("assets/scenes/s.json",
+                   R"({"objects": [ {"name": "Walker", "components": [ {"type": "AppTestStrider"} ]} ]})");
+        options_.headless = true;
+        options_.render = false;
+        options_.fixedStep = 0.1;
+        options_.assetsDir = (dir_.Path() / "assets").string();
+        options_.scenePath = "scenes/s.json";
+        options_.outDir = (dir_.Path() / "out").string();
+        options_.quiet = true;
+    }
+    std::string Script(const std::string& text) { return dir_.Write("script.json", text).string(); }
+    nlohmann::json Dump(const std::string& name) {
+        std::ifstream in(dir_.Path() / "out" / name);
+        return nlohmann::json::parse(in);
+    }
+    static const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"]) {
+            if (o["path"] == path) return &o;
+        }
+        return nullptr;
+    }
+
+    test::TempDir dir_;
+    AppOptions options_;
+    App app_;
+};
+
+TEST_F(AppRunTest, ScriptDrivesTheGameAndDumpsTheState) {
+    options_.scriptPath = Script(R"({ "steps": [
+        {"at": 0.5, "click": "Walker"},
+        {"at": 1.0, "call": {"object": "Walker", "operation": "Boost", "arg": 3}},
+        {"at": 1.0, "timeScale": 0.5},
+        {"at": 2.0, "dump": "state.json"} ] })");
+    ASSERT_EQ(app_.Run(options_), kExitOk);
+    const nlohmann::json d = Dump("state.json");
+    EXPECT_EQ(d["frame"], 20);
+    const nlohmann::json* w = Object(d, "/Walker");
+    ASSERT_NE(w, nullptr);
+    const auto& fields = (*w)["components"][0]["fields"];
+    EXPECT_EQ(fields["clicks"], 1);
+    EXPECT_EQ(fields["boost"], 3.0);
+    // A step at t goes into the frame that ends at t: frames 1..9 at 1 unit/s of game time
+    // (0.1 s each), frames 10..20 at 3 units/s with the time scale at 0.5 (0.05 s each).
+    EXPECT_NEAR((*w)["position"][0].get<double>(), 0.9 + 11 * 0.15, 1e-4);
+}
+
+TEST_F(AppRunTest, BadInputGivesAClearExitCode) {
+    options_.scriptPath = Script(R"({ "steps": [ {"at": 0.1, "click": "Nobody"} ] })");
+    EXPECT_EQ(app_.Run(options_), kExitBadScript);
+
+    options_.scriptPath = Script(R"({ "steps": [ {"at": 0.1, "call": {"object": "Walker", "operation": "Fly"}} ] })");
+    EXPECT_EQ(app_.Run(options_), kExitBadScript);
+
+    options_.scriptPath = Script(R"({ "steps": [ {"at": 0.1, "screenshot": "x.png"} ] })");
+    EXPECT_EQ(app_.Run(options_), kExitBadScript);  // no rendering: no screenshots
+
+    options_.scriptPath.clear();
+    options_.frames = 2;
+    options_.scenePath = "scenes/missing.json";
+    EXPECT_EQ(app_.Run(options_), kExitBadContent);
+
+    dir_.Write("assets/scenes/broken.json", R"({"objects": [ {"name": "A", "model": "models/none.gltf"} ]})");
+    options_.scenePath = "scenes/broken.json";
+    EXPECT_EQ(app_.Run(options_), kExitBadContent);
+}
+
+TEST(AppOptions, CommandLineIsChecked) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--headless", "--size", "540x960"}, kExitOk},
+        {{"--size", "tiny"}, kExitBadArguments},
+        {{"--size", "10x10"}, kExitBadArguments},
+        {{"--no-render"}, kExitBadArguments},
+        {{"--headless", "--screenshot", "../x.png"}, kExitBadArguments},
+        {{"--frames", "-3"}, kExitBadArguments},
+        {{"--bogus"}, kExitBadArguments},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> storage = {"snapquest"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& s : storage) argv.push_back(s.data());
+        int code = -1;
+        auto opts = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), code);
+        EXPECT_EQ(code, c.code) << storage[1];
+        EXPECT_EQ(opts.has_value(), c.code == kExitOk) << storage[1];
+    }
+    // Headless runs are repeatable by default.
+    std::vector<std::string> storage = {"snapquest", "--headless"};
+    std::vector<char*> argv = {storage[0].data(), storage[1].data()};
+    int code = -1;
+    auto opts = ParseAppOptions(2, argv.data(), code);
+    ASSERT_TRUE(opts);
+    EXPECT_EQ(*opts->fixedStep, 1.0 / 60.0);
+    EXPECT_EQ(*opts->seed, 1u);
+}
+
+}  // namespace
+}  // namespace sq

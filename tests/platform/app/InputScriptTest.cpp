@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/InputScript.h"
+
+namespace sq {
+namespace {
+
+TEST(InputScript, ParsesEveryStepKind) {
+    InputScript s = InputScript::Parse(R"({ "steps": [
+        {"at": 0.5, "touch": "down", "x": 10, "y": 20},
+        {"frame": 3, "touch": "move", "x": 11, "y": 25},
+        {"at": 1, "touch": "up", "x": 11, "y": 25},
+        {"at": 1, "click": "Button"},
+        {"at": 1, "slider": "Zoom", "value": 40},
+        {"at": 1, "timeScale": 0.5},
+        {"at": 1, "call": {"object": "P", "component": "C", "operation": "Op", "arg": 2.5}},
+        {"at": 1, "screenshot": "a.png"},
+        {"at": 1, "dump": "a.json"} ], "end": 2 })",
+                                       "s.json");
+    using K = ScriptStep::Kind;
+    const K kinds[] = {K::TouchDown, K::TouchMove, K::TouchUp, K::Click, K::Slider,
+                       K::TimeScale, K::Call,      K::Screenshot, K::Dump};
+    ASSERT_EQ(s.steps().size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(s.steps()[i].kind, kinds[i]) << i;
+    EXPECT_EQ(s.steps()[0].position, Vec2(10, 20));
+    EXPECT_EQ(*s.steps()[1].frame, 3);
+    EXPECT_EQ(s.steps()[4].value, 40.f);
+    EXPECT_EQ(s.steps()[6].operation, "Op");
+    EXPECT_EQ(s.steps()[6].arg.get<float>(), 2.5f);
+    EXPECT_EQ(*s.end(), 2.0);
+}
+
+TEST(InputScript, StepsRunInFileOrderWhenTheirTimeHasCome) {
+    InputScript s = InputScript::Parse(R"({ "steps": [
+        {"at": 0.5, "click": "A"}, {"at": 0.2, "click": "B"}, {"frame": 10, "click": "C"} ] })",
+                                       "s.json");
+    EXPECT_TRUE(s.TakeDue(0.3, 1).empty());  // B is due but waits for A, before it in the file
+    auto due = s.TakeDue(0.5, 2);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0]->object, "A");
+    EXPECT_EQ(due[1]->object, "B");
+    EXPECT_FALSE(s.finished(0.6, 9));
+    EXPECT_EQ(s.TakeDue(0.6, 10).size(), 1u);
+    EXPECT_TRUE(s.finished(0.6, 10));  // no end given: done after the last step
+}
+
+TEST(InputScript, BadScriptsSayWhereAndWhat) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"stepz": []})", "stepz: expected a top-level key"},
+        {R"({"steps": [ {"click": "A"} ]})", "steps[0]: expected \"at\""},
+        {R"({"steps": [ {"at": -1, "click": "A"} ]})", "steps[0].at: expected seconds >= 0"},
+        {R"({"steps": [ {"at": 1, "touch": "tap", "x": 1, "y": 1} ]})", "steps[0].touch"},
+        {R"({"steps": [ {"at": 1, "touch": "down", "x": 1} ]})", "steps[0].y: expected a number"},
+        {R"({"steps": [ {"at": 1} ]})", "exactly one of"},
+        {R"({"steps": [ {"at": 1, "click": "A", "dump": "x.json"} ]})", "exactly one of"},
+        {R"({"steps": [ {"at": 1, "slider": "S"} ]})", "steps[0].value"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P"}} ]})", "steps[0].call.operation"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "arg": [1]}} ]})", "call.arg"},
+        {R"({"steps": [ {"at": 1, "screenshot": "../up.png"} ]})", "a plain file name"},
+        {R"({"steps": [ {"at": 1, "dump": "/tmp/x.json"} ]})", "a plain file name"},
+        {R"({"steps": [ {"at": 1, "timeScale": -2} ]})", "time scale >= 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            InputScript::Parse(c.text, "bad.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("bad.json: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sq
