@@ -82,10 +82,11 @@ TEST_F(SingletonTest, AfterTheInstanceIsDestroyedLookupFindsAnotherOrMakesANewOn
 
     scene().Destroy(spare);
     StepFrames(1);
-    Jukebox* made = Jukebox::Instance();
+    ASSERT_EQ(scene().Find("spare"), nullptr);
+    Jukebox* made = Jukebox::Instance();  // (may reuse the freed memory: compare objects, not addresses)
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(made, other);
     EXPECT_EQ(made->gameObject().name(), "Jukebox");
+    EXPECT_EQ(scene().Find("Jukebox"), &made->gameObject());
 }
 
 TEST_F(SingletonTest, LookupFindsAnActiveUnregisteredInstance) {

@@ -15,13 +15,6 @@ class Scene;
 class Transform;
 struct ComponentType;
 
-/// Which per-frame operations a component type overrides (so the scene lists only those).
-enum HookBits : uint32_t {
-    kHookUpdate = 1u << 0,
-    kHookLateUpdate = 1u << 1,
-    kHookPhysicsStep = 1u << 2,
-};
-
 /// A behaviour attached to a scene object. Override the operations you need; the scene calls
 /// them at fixed moments of the frame (see Scene).
 class Component : public Tracked {
@@ -107,7 +100,6 @@ private:
     const ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;    // scene order
     int order_ = 0;            // per-type order
-    uint32_t hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;     // creation step ran
     bool shown_ = false;       // shown step ran and hidden step did not

@@ -53,10 +53,13 @@ public:
 
 /// Original → clone, for every object and component of a cloned tree.
 struct RefRemap {
-    std::unordered_map<const void*, void*> map;
+    // Keyed by the Tracked base, not by raw address: a component type that lists an interface
+    // before Component has its Component part at another address than the object itself.
+    std::unordered_map<const Tracked*, Tracked*> map;
     template <class T>
     T* Find(T* original) const {
-        auto it = map.find(static_cast<const void*>(original));
+        if (!original) return nullptr;
+        auto it = map.find(static_cast<const Tracked*>(original));
         return it == map.end() ? original : static_cast<T*>(it->second);
     }
 };
@@ -73,6 +76,13 @@ struct IsRecord : std::false_type {};
 template <class T>
 struct IsRecord<T, std::void_t<decltype(T::DescribeRecord)>> : std::true_type {};
 std::string DemangledName(const std::type_info& t);
+/// A whole number that fits an int32_t (a larger one would wrap silently).
+inline bool IsInt32(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    if (!j.is_number_integer()) return false;
+    const int64_t v = j.get<int64_t>();
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 }  // namespace detail
 
 #define SQ_SIMPLE_FIELD(Type, Expect, Check)                                                     \
@@ -86,7 +96,7 @@ std::string DemangledName(const std::type_info& t);
         static void Copy(Type& d, const Type& s, const RefRemap*) { d = s; }                     \
     };
 SQ_SIMPLE_FIELD(bool, "true or false", j.is_boolean())
-SQ_SIMPLE_FIELD(int32_t, "a whole number", j.is_number_integer())
+SQ_SIMPLE_FIELD(int32_t, "a whole number", detail::IsInt32(j))
 SQ_SIMPLE_FIELD(float, "a number", j.is_number())
 SQ_SIMPLE_FIELD(double, "a number", j.is_number())
 SQ_SIMPLE_FIELD(std::string, "a string", j.is_string())

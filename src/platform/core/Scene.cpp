@@ -7,7 +7,11 @@
 
 namespace sq {
 namespace {
-Scene* g_current = nullptr;
+// Live scenes, the current one last: when it goes, the one before it is current again.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 
 // A first frame may create objects whose first frames then run in the same phase; this bounds
 // such chains so a component that spawns one object per first frame cannot hang the frame.
@@ -25,17 +29,23 @@ struct PhaseOrder {
     }
 };
 
-Scene::Scene() { g_current = this; }
+Scene::Scene() { LiveScenes().push_back(this); }
 
 Scene::~Scene() {
     TearDown();
     systems_.clear();
     systemByType_.clear();
-    if (g_current == this) g_current = nullptr;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::MakeCurrent() { g_current = this; }
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+
+void Scene::MakeCurrent() {
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    live.push_back(this);
+}
 
 // --- Objects ---------------------------------------------------------------------------------
 
@@ -106,15 +116,17 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
 
 // --- Cloning ---------------------------------------------------------------------------------
 
-SceneObject& Scene::CloneInto(const SceneObject& original, SceneObject* parent, RefRemap& remap,
+SceneObject& Scene::CloneInto(const SceneObject& original, SceneObject* parent,
+                              const std::unordered_set<const SceneObject*>& originals, RefRemap& remap,
                               std::vector<std::pair<const Component*, Component*>>& pairs) {
     SceneObject& copy = NewObject(original.name_, parent, parent ? parent->template_ : false);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
-    copy.transform_.SetLocalPosition(original.transform_.localPosition());
-    copy.transform_.SetLocalRotation(original.transform_.localRotation());
-    copy.transform_.SetLocalScale(original.transform_.localScale());
+    // Bit for bit: SetLocalRotation would normalise the quaternion again and move its last bits.
+    copy.transform_.localPosition_ = original.transform_.localPosition_;
+    copy.transform_.localRotation_ = original.transform_.localRotation_;
+    copy.transform_.localScale_ = original.transform_.localScale_;
     remap.map[&original] = &copy;
     for (const auto& c : original.components_) {
         if (c->marked_) continue;
@@ -129,10 +141,11 @@ SceneObject& Scene::CloneInto(const SceneObject& original, SceneObject* parent, 
         pairs.emplace_back(c.get(), n.get());
         copy.AddComponent(std::move(n));
     }
-    // Children may be added by callbacks later; copy the list as it is now.
+    // Only objects of the tree as it was before the clone began: a clone placed under the
+    // original (or under one of its children) must not copy itself over and over.
     const std::vector<SceneObject*> kids = original.children_;
     for (const SceneObject* k : kids) {
-        if (!k->marked_) CloneInto(*k, &copy, remap, pairs);
+        if (!k->marked_ && originals.count(k)) CloneInto(*k, &copy, originals, remap, pairs);
     }
     return copy;
 }
@@ -140,13 +153,20 @@ SceneObject& Scene::CloneInto(const SceneObject& original, SceneObject* parent, 
 SceneObject& Scene::Clone(const SceneObject& original, SceneObject* parent) {
     RefRemap remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<SceneObject*> tree;
+    original.CollectPreorder(tree, true);
+    const std::unordered_set<const SceneObject*> originals(tree.begin(), tree.end());
     SceneObject* copy = nullptr;
     {
         // Steps run only once the whole tree exists and its references point into it.
         LoadBatch batch(*this);
-        copy = &CloneInto(original, parent, remap, pairs);
+        copy = &CloneInto(original, parent, originals, remap, pairs);
         for (auto& [src, dst] : pairs) {
-            for (const auto& f : src->type_->fields) f.access->Copy(*dst, *src, &remap);
+            for (const auto& f : src->type_->fields) {
+                f.access->Copy(*dst, *src, &remap);
+                // Copied lists hold new references: give them the field's name for messages.
+                f.access->Name(*dst, f.name.c_str());
+            }
         }
     }
     return *copy;
@@ -220,7 +240,8 @@ void Scene::TryShow(Component& c) {
 }
 
 void Scene::TryHide(Component& c) {
-    if (!c.shown_) return;
+    // A marked component takes no calls until the flush, which runs its hidden step.
+    if (!c.shown_ || c.marked_) return;
     c.shown_ = false;
     Guarded(&c, "hidden step", [&c] { c.OnHidden(); });
 }
@@ -303,14 +324,20 @@ void Scene::FlushDestroys() {
 
         std::vector<SceneObject*> deadObjs;
         for (SceneObject* o : objs) o->CollectPreorder(deadObjs, true);
-        std::unordered_set<const Component*> deadComps(comps.begin(), comps.end());
-        for (SceneObject* o : deadObjs) {
-            for (const auto& c : o->components_) deadComps.insert(c.get());
-        }
         // Hidden and destroyed steps first, in scene order, while everything still exists.
         for (Component* c : comps) RunDestroySteps(*c);
         for (SceneObject* o : deadObjs) {
-            for (const auto& c : o->components_) RunDestroySteps(*c);
+            std::vector<Component*> own;  // a step may add components to its object
+            for (const auto& c : o->components_) own.push_back(c.get());
+            for (Component* c : own) RunDestroySteps(*c);
+        }
+        // Those steps may have added children or components to the dying trees; they go with
+        // them (they never ran a step: their objects were marked), so collect the trees again.
+        deadObjs.clear();
+        for (SceneObject* o : objs) o->CollectPreorder(deadObjs, true);
+        std::unordered_set<const Component*> deadComps(comps.begin(), comps.end());
+        for (SceneObject* o : deadObjs) {
+            for (const auto& c : o->components_) deadComps.insert(c.get());
         }
 
         auto dead = [&](Component* c) { return deadComps.count(c) > 0; };

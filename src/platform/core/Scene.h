@@ -13,6 +13,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -31,8 +32,9 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene being played (the most recently made one that still exists).
+    /// The scene being played: the most recently made (or made current) one that still exists.
     static Scene* Current();
+    /// Makes this the current scene.
     void MakeCurrent();
 
     // --- Objects ---
@@ -118,7 +120,8 @@ private:
     void DiscardSince(size_t firstOwned, const std::vector<Component*>& made);
     void TearDown();
     SceneObject& NewObject(std::string name, SceneObject* parent, bool asTemplate);
-    SceneObject& CloneInto(const SceneObject& original, SceneObject* parent, RefRemap& remap,
+    SceneObject& CloneInto(const SceneObject& original, SceneObject* parent,
+                           const std::unordered_set<const SceneObject*>& originals, RefRemap& remap,
                            std::vector<std::pair<const Component*, Component*>>& pairs);
 
     GameTime time_;

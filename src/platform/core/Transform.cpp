@@ -55,7 +55,17 @@ Vec3 Transform::InverseTransformDirection(Vec3 world) const {
 void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
     const Vec3 dir = Normalize(worldTarget - position());
     if (dir == Vec3(0.f)) return;
-    SetRotation(LookRotation(dir, worldUp));
+    // Looking along the up axis leaves the turn about it open: take the shortest turn from the
+    // current forward, so a camera looking straight up keeps its heading.
+    // Sine of the angle below which dir counts as along the up axis: the math layer's
+    // LookRotation and FaceDirection use the same.
+    constexpr float kParallelSin = 1e-6f;
+    const Vec3 up = Normalize(worldUp);
+    if (glm::length(glm::cross(up, dir)) < kParallelSin) {
+        SetRotation(glm::normalize(FromToRotation(forward(), dir) * rotation()));
+        return;
+    }
+    SetRotation(LookRotation(dir, up));
 }
 
 }  // namespace sq

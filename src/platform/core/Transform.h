@@ -3,6 +3,7 @@
 
 namespace sq {
 
+class Scene;
 class SceneObject;
 
 /// Position, rotation and scale of a scene object, relative to its parent object.
@@ -56,6 +57,8 @@ public:
     void LookAt(Vec3 worldTarget, Vec3 worldUp = kVecUp);
 
 private:
+    friend class Scene;  // cloning copies the local pose bit for bit
+
     SceneObject* owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};

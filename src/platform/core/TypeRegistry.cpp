@@ -29,6 +29,15 @@ const FieldInfo<Component>* ComponentType::FindField(std::string_view field) con
 }
 
 ComponentType& TypeRegistry::Add(const std::type_info& id, std::string name) {
+    if (const ComponentType* clash = Find(name)) {
+        // Usually a derived type inheriting its base's kTypeName: scene files could not tell the
+        // two apart, so the newcomer goes by its C++ name.
+        const std::string own = detail::DemangledName(id);
+        Log::Error("component type name '{}' is taken by another type; registering {} as '{}' "
+                   "(give it its own kTypeName)",
+                   clash->name, own, own);
+        name = own;
+    }
     auto t = std::make_unique<ComponentType>();
     t->name = std::move(name);
     t->id = &id;
