@@ -1,16 +1,13 @@
-// snapquest: the game executable. Registers the game's component types, then runs the app.
-#include "core/CoreTypes.h"
+// snapquest: the game executable. Registers the component types, then runs the app (a window, or
+// headless with --headless).
+#include "GameTypes.h"
 #include "platform/app/App.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/UiTypes.h"
 
 int main(int argc, char** argv) {
     int code = 0;
     auto options = sq::ParseAppOptions(argc, argv, code);
     if (!options) return code;
-    sq::RegisterRenderTypes();
-    sq::RegisterUiTypes();
-    sq::RegisterCoreTypes();
+    sq::RegisterGameTypes();
     sq::App app;
     return app.Run(*options);
 }

@@ -1,9 +1,21 @@
 #include "core/CoreTypes.h"
 
+#include "core/CanvasManager.h"
+#include "core/CanvasScale.h"
+#include "core/DebugText.h"
 #include "core/EventManager.h"
+#include "core/FixCameraAspectRadio.h"
+#include "core/GameManager.h"
 
 namespace sq {
 
-void RegisterCoreTypes() { TypeRegistry::Ensure<EventManager>(); }
+void RegisterCoreTypes() {
+    TypeRegistry::Ensure<EventManager>();
+    TypeRegistry::Ensure<GameManager>();
+    TypeRegistry::Ensure<CanvasScale>();
+    TypeRegistry::Ensure<FixCameraAspectRadio>();
+    TypeRegistry::Ensure<CanvasManager>();
+    TypeRegistry::Ensure<DebugText>();
+}
 
 }  // namespace sq

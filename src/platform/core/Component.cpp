@@ -51,7 +51,7 @@ bool Component::FirstReport(const std::string& key) {
     return true;
 }
 
-std::string Component::Describe() const {
+std::string Component::DebugName() const {
     return fmt::format("{} on '{}'", type_ ? type_->name : std::string("component"),
                        owner_ ? owner_->Path() : std::string("?"));
 }

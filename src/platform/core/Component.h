@@ -84,7 +84,7 @@ public:
     bool IsScheduled(std::string_view operation) const;
 
     /// Human-readable "Type on 'object path'" for messages.
-    std::string Describe() const;
+    std::string DebugName() const;
     /// True the first time a failure with this key is reported for this component.
     bool FirstReport(const std::string& key);
 

@@ -26,9 +26,9 @@ void ReportCallbackFailure(Component* owner, const char* what, const std::except
     if (missingRef) {
         Log::Error("{}: missing reference {} (in {}); that call was abandoned. Set the reference "
                    "in the scene or guard it.",
-                   owner->Describe(), detail, what);
+                   owner->DebugName(), detail, what);
     } else {
-        Log::Error("{}: {} failed: {}; that call was abandoned", owner->Describe(), what, detail);
+        Log::Error("{}: {} failed: {}; that call was abandoned", owner->DebugName(), what, detail);
     }
 }
 

@@ -22,7 +22,7 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (owner.markedForDestroy() || !owner.gameObject().activeInHierarchy()) {
-        Log::Warning("{}: a routine can't start while its object is inactive", owner.Describe());
+        Log::Warning("{}: a routine can't start while its object is inactive", owner.DebugName());
         h.destroy();
         return {};
     }

@@ -131,7 +131,7 @@ SceneObject& Scene::CloneInto(const SceneObject& original, SceneObject* parent,
     for (const auto& c : original.components_) {
         if (c->marked_) continue;
         if (!c->type_ || !c->type_->create) {
-            Log::Error("{} can't be cloned: its type has no default constructor", c->Describe());
+            Log::Error("{} can't be cloned: its type has no default constructor", c->DebugName());
             continue;
         }
         std::unique_ptr<Component> n = c->type_->create();

@@ -11,7 +11,7 @@ bool Scheduler::Schedule(Component& owner, std::string_view op, float delay, flo
     const Operation* found = owner.type().FindOperation(op);
     if (!found) {
         Log::Error("{}: no operation named '{}' to schedule; register it in the type's Describe",
-                   owner.Describe(), op);
+                   owner.DebugName(), op);
         return false;
     }
     const GameTime& t = scene_.time();

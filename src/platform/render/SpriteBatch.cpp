@@ -133,7 +133,7 @@ void SpriteBatch::Begin(const glm::ivec2& viewportSizePx) {
     drawCalls_ = 0;
 }
 
-void SpriteBatch::Draw(const Sprite& s) {
+void SpriteBatch::Draw(const SpriteQuad& s) {
     if (!begun_) throw std::logic_error("SpriteBatch::Draw: call Begin first");
     const float w = s.rectPx.z, h = s.rectPx.w;
     if (!(w > 0.0f && h > 0.0f)) return;
@@ -179,7 +179,7 @@ void SpriteBatch::DrawText(const FontAtlas& font, std::string_view utf8,
                            const glm::vec2& baselinePx, const glm::vec4& color, float scale) {
     const Texture& atlas = font.AtlasTexture();
     for (const GlyphQuad& q : font.Layout(utf8, baselinePx, scale)) {
-        Sprite glyph;
+        SpriteQuad glyph;
         glyph.rectPx = q.rectPx;
         glyph.uv = q.uv;
         glyph.color = color;

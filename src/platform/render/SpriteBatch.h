@@ -17,7 +17,7 @@ class FontAtlas;
 
 // One 2D quad. With a corner radius, softness or ring it becomes a rounded rectangle drawn by
 // its signed distance: round buttons, cards, soft shadows and rings need no textures.
-struct Sprite {
+struct SpriteQuad {
     glm::vec4 rectPx{0.0f};            // x, y, w, h from the viewport's bottom-left, in pixels
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0 at the bottom-left corner; u1, v1 top-right
     glm::vec4 color{1.0f};             // RGBA tint (straight alpha)
@@ -41,7 +41,7 @@ public:
     // Starts a batch for a viewport of this size in pixels (bind the target and viewport first).
     void Begin(const glm::ivec2& viewportSizePx);
     // Queues one sprite.
-    void Draw(const Sprite& sprite);
+    void Draw(const SpriteQuad& sprite);
     // Queues a UTF-8 string with its first baseline starting at `baselinePx`; `scale` resizes
     // the atlas's glyphs (1 = its pixel size).
     void DrawText(const FontAtlas& font, std::string_view utf8, const glm::vec2& baselinePx,

@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/ui/WidgetGeometry.h"
 #include "platform/ui/WidgetRect.h"
 
 namespace sq {
@@ -8,9 +9,8 @@ bool Graphic::HitTest(Vec2 screenPoint) const {
     if (!isShown() || !raycastTarget) return false;
     const WidgetRect* r = gameObject().GetComponent<WidgetRect>();
     if (!r) return false;
-    const Rect s = r->screenRect();
-    return screenPoint.x >= s.x && screenPoint.x <= s.x + s.width && screenPoint.y >= s.y &&
-           screenPoint.y <= s.y + s.height;
+    // Where it is drawn: turned and scaled about its pivot with its parents.
+    return WidgetGeometry::ContainsScreenPoint(*r, screenPoint);
 }
 
 }  // namespace sq

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -89,7 +88,9 @@ void UiInput::OnInput(Scene& scene) {
         e.pointerId = r.pointerId;
         switch (r.kind) {
             case Kind::Down: {
-                if (down_ && !Screen::multiTouchEnabled()) break;  // one touch at a time
+                // One touch at a time: a second finger is ignored until the first lifts, whatever
+                // the multi-touch setting (the game switches multi-touch off anyway).
+                if (down_) break;
                 down_ = true;
                 downId_ = r.pointerId;
                 pressPos_ = last_ = r.position;

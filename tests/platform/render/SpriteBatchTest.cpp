@@ -18,12 +18,12 @@ constexpr int kSide = 64;
 class SpriteBatchTest : public test::GlTest {
 protected:
     // Draws the sprites into a transparent target and returns its RGBA pixels.
-    PixelBuffer Render(const std::vector<Sprite>& sprites) {
+    PixelBuffer Render(const std::vector<SpriteQuad>& sprites) {
         target_.Bind();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         batch_.Begin({kSide, kSide});
-        for (const Sprite& s : sprites) batch_.Draw(s);
+        for (const SpriteQuad& s : sprites) batch_.Draw(s);
         batch_.End();
         return target_.ReadPixels(0, 0, kSide, kSide, 4);
     }
@@ -33,8 +33,8 @@ protected:
     SpriteBatch batch_;
 };
 
-Sprite Rect(const glm::vec4& rect, float radius = 0, float softness = 0, float ring = 0) {
-    Sprite s;
+SpriteQuad Rect(const glm::vec4& rect, float radius = 0, float softness = 0, float ring = 0) {
+    SpriteQuad s;
     s.rectPx = rect;
     s.color = {1, 1, 1, 1};
     s.cornerRadiusPx = radius;
@@ -75,9 +75,9 @@ TEST_F(SpriteBatchTest, RingsAndSoftEdges) {
 }
 
 TEST_F(SpriteBatchTest, ColourTintsAndLaterSpritesBlendOverEarlier) {
-    Sprite red = Rect({0, 0, 32, 32});
+    SpriteQuad red = Rect({0, 0, 32, 32});
     red.color = {1, 0, 0, 1};
-    Sprite veil = Rect({16, 0, 32, 32});
+    SpriteQuad veil = Rect({16, 0, 32, 32});
     veil.color = {0, 0, 1, 0.5f};
     const PixelBuffer px = Render({red, veil});
     EXPECT_TRUE(test::PixelNear(px, 8, 8, {255, 0, 0, 255}));
@@ -92,7 +92,7 @@ TEST_F(SpriteBatchTest, BatchesUntilATextureSlotIsTaken) {
     Texture a(1, 1, TextureFormat::RGBA8, white), b(1, 1, TextureFormat::RGBA8, white);
     Texture coverage(1, 1, TextureFormat::R8, &opaque);
     auto with = [](const Texture* t) {
-        Sprite s = Rect({0, 0, 4, 4});
+        SpriteQuad s = Rect({0, 0, 4, 4});
         s.texture = t;
         return s;
     };
@@ -107,7 +107,7 @@ TEST_F(SpriteBatchTest, BatchesUntilATextureSlotIsTaken) {
         {"same texture again", {&a, &a, nullptr, &a}, 1},
     };
     for (const Case& c : cases) {
-        std::vector<Sprite> sprites;
+        std::vector<SpriteQuad> sprites;
         for (const Texture* t : c.textures) sprites.push_back(with(t));
         Render(sprites);
         EXPECT_EQ(batch_.LastDrawCalls(), c.drawCalls) << c.label;

@@ -22,7 +22,7 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         batch_.Begin({texture.Width(), texture.Height()});
-        Sprite s;
+        SpriteQuad s;
         s.rectPx = {0, 0, texture.Width(), texture.Height()};
         s.texture = &texture;
         batch_.Draw(s);

@@ -1,0 +1,87 @@
+// The shipped meadow, headless: scene load time, frame cost with rendering off and on (540x960),
+// and the process's peak memory (VmHWM) as a counter.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "GameTypes.h"
+#include "platform/assets/AssetRoot.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/ModelCache.h"
+#include "platform/render/RenderSystem.h"
+
+namespace {
+
+using namespace sq;
+
+double PeakMemoryMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+const AssetRoot& Assets() {
+    static AssetRoot root(SQ_GAME_ASSETS);
+    return root;
+}
+
+void Prepare() {
+    Log::SetEcho(false);
+    RegisterGameTypes();
+    Screen::SetSize(540, 960);
+    MeshCollider::resolveMesh = [](MeshCollider& c, const std::string& mesh) {
+        const size_t hash = mesh.find('#');
+        auto model = ModelCache::Get(Assets(), mesh.substr(0, hash));
+        std::vector<Vec3> v;
+        std::vector<uint32_t> i;
+        return ModelCache::NodeTriangles(*model, mesh.substr(hash + 1), v, i) && c.SetMesh(std::move(v), std::move(i));
+    };
+}
+
+void BM_LoadMeadow(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) {
+        Scene scene;
+        SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
+        benchmark::DoNotOptimize(scene.roots().size());
+    }
+    state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_LoadMeadow)->Unit(benchmark::kMillisecond);
+
+void BM_MeadowFrame(benchmark::State& state) {
+    Prepare();
+    const bool render = state.range(0) != 0;
+    std::unique_ptr<GlContext> gl;
+    if (render) {
+        GlContextSettings s;
+        s.headless = true;
+        gl = std::make_unique<GlContext>(s);
+    }
+    Scene scene;
+    scene.time().SetFixedStep(1.0 / 60.0);
+    RenderSystem& rs = scene.GetOrAddSystem<RenderSystem>();
+    if (gl) rs.EnableGl(gl->DrawableSizePx().x, gl->DrawableSizePx().y);
+    SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
+    for (int i = 0; i < 10; ++i) scene.Tick();
+    for (auto _ : state) {
+        scene.Tick();
+        if (gl) gl->Swap();  // the offscreen driver finishes the frame here
+    }
+    state.counters["peak_MiB"] = PeakMemoryMiB();
+    state.counters["drawn"] = rs.lastStats().itemsDrawn;
+}
+BENCHMARK(BM_MeadowFrame)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

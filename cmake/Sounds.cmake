@@ -1,0 +1,70 @@
+include_guard(GLOBAL)
+
+# Sounds the game takes from a Debian package instead of the repository.
+#
+#   sq_copy_system_sounds(<dest dir> [TARGET <name>])
+#
+# Copies camera-shutter.oga and complete.oga of sound-theme-freedesktop, with the package's
+# copyright file (their CC-BY / CC-BY-SA licences ask for it to travel with them), into
+# <dest dir> at build time, through a target that is part of ALL (named <name>, or sq_sounds_<n>
+# when none is given; the name is returned in SQ_COPY_SYSTEM_SOUNDS_TARGET). Configuring fails,
+# naming the package to install, when a sound is missing. SQ_SYSTEM_SOUNDS_DIR (a cache variable)
+# can point at another copy of the theme's stereo/ folder.
+
+set(SQ_SYSTEM_SOUND_FILES camera-shutter.oga complete.oga)
+set(SQ_SYSTEM_SOUNDS_PACKAGE sound-theme-freedesktop)
+set(SQ_SYSTEM_SOUNDS_DIR /usr/share/sounds/freedesktop/stereo CACHE PATH
+    "Folder of the freedesktop sound theme's stereo sounds (Debian package sound-theme-freedesktop)")
+
+function(sq_copy_system_sounds dest)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "TARGET" "")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "sq_copy_system_sounds: unexpected arguments ${ARG_UNPARSED_ARGUMENTS}; "
+                        "use sq_copy_system_sounds(<dest dir> [TARGET <name>])")
+  endif()
+  set(package ${SQ_SYSTEM_SOUNDS_PACKAGE})
+  set(outputs "")
+  foreach(file IN LISTS SQ_SYSTEM_SOUND_FILES)
+    set(source ${SQ_SYSTEM_SOUNDS_DIR}/${file})
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "The game's sound ${file} is missing from ${SQ_SYSTEM_SOUNDS_DIR}: install the "
+                          "Debian package ${package} (apt-get install ${package}) or set "
+                          "SQ_SYSTEM_SOUNDS_DIR to a folder that holds it.")
+    endif()
+    list(APPEND outputs ${dest}/${file})
+    add_custom_command(OUTPUT ${dest}/${file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${dest}/${file}
+      DEPENDS ${source}
+      COMMENT "Copying the sound ${file}"
+      VERBATIM)
+  endforeach()
+
+  set(copyright /usr/share/doc/${package}/copyright)
+  if(EXISTS ${copyright})
+    list(APPEND outputs ${dest}/${package}.copyright)
+    add_custom_command(OUTPUT ${dest}/${package}.copyright
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${copyright} ${dest}/${package}.copyright
+      DEPENDS ${copyright}
+      COMMENT "Copying the copyright of ${package}"
+      VERBATIM)
+  else()
+    message(WARNING "${copyright} is missing (documentation excluded from this system?): the sounds "
+                    "are copied without their licence notice; see docs/CREDITS-sounds.md.")
+  endif()
+
+  if(ARG_TARGET)
+    set(target ${ARG_TARGET})
+  else()
+    get_property(count GLOBAL PROPERTY SQ_SYSTEM_SOUNDS_COUNT)
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY SQ_SYSTEM_SOUNDS_COUNT ${count})
+    set(target sq_sounds_${count})
+  endif()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  set(SQ_COPY_SYSTEM_SOUNDS_TARGET ${target} PARENT_SCOPE)
+endfunction()

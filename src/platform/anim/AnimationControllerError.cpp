@@ -1,0 +1,10 @@
+#include "platform/anim/AnimationControllerError.h"
+
+namespace sq {
+
+AnimationControllerError::AnimationControllerError(const std::string& file, const std::string& path,
+                                                   const std::string& expected)
+    : std::runtime_error(file + ": " + (path.empty() ? std::string("(top)") : path) + ": expected " + expected),
+      file_(file), path_(path), expected_(expected) {}
+
+}  // namespace sq

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct Mix_Chunk;
+
+namespace sq {
+
+class AssetRoot;
+
+/// A sound decoded into the mixer's format, ready to play on any channel.
+class AudioClip {
+public:
+    /// Decodes a WAV or Ogg Vorbis file of the asset root; the mixer must be open. Throws
+    /// AssetError naming the path when the file is missing, not a WAV/Ogg file, or won't decode.
+    static std::shared_ptr<AudioClip> Load(const AssetRoot& root, std::string_view path);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    /// The asset path it was loaded from.
+    const std::string& path() const { return path_; }
+    /// Length in seconds.
+    double length() const { return length_; }
+    /// The decoded samples, for the mixer.
+    Mix_Chunk* chunk() const { return chunk_; }
+
+private:
+    AudioClip(std::string path, Mix_Chunk* chunk, double length);
+
+    std::string path_;
+    Mix_Chunk* chunk_ = nullptr;
+    double length_ = 0.0;
+};
+
+}  // namespace sq

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace sq {
+
+/// A capsule standing along the object's local Y around `center`: `height` end to end
+/// (at least 2 * radius). Height scales with Y, the radius with the larger of X and Z.
+class CapsuleCollider : public Collider {
+public:
+    static constexpr const char* kTypeName = "CapsuleCollider";
+    static void Describe(TypeBuilder<CapsuleCollider>& t);
+
+    float radius = 0.5f;
+    /// Total height, both caps included.
+    float height = 2.f;
+
+protected:
+    ShapeKey MakeShapeKey(Vec3 worldScale) const override;
+    std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key) override;
+};
+
+}  // namespace sq

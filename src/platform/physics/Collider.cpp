@@ -1,0 +1,67 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sq {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    // Normally the hidden step has left the world already; this covers teardown paths that
+    // delete a component without one, so the world never keeps a pointer to a dead body.
+    if (world_) world_->Remove(*this);
+}
+
+Bounds Collider::bounds() const {
+    if (!inBullet_ || !shape_) return Bounds{transform().position(), Vec3(0.f)};
+    btVector3 mn, mx;
+    shape_->getAabb(body_->getWorldTransform(), mn, mx);
+    return Bounds::FromMinMax(bullet::FromBt(mn), bullet::FromBt(mx));
+}
+
+void Collider::OnShown() { scene().GetOrAddSystem<PhysicsWorld>().Add(*this); }
+
+void Collider::OnHidden() {
+    if (world_) world_->Remove(*this);
+}
+
+void Collider::ReleaseShape() {
+    if (world_) world_->DetachBody(*this);
+    if (body_) body_->setCollisionShape(nullptr);
+    shape_.reset();
+    shapeBuilt_ = false;
+}
+
+void Collider::SyncNow() {
+    if (world_) world_->SyncCollider(*this);
+}
+
+bool Collider::PoseChanged() const {
+    // Compares the local poses up the parent chain instead of building the world matrix: a
+    // handful of float compares per level, which keeps the per-query check cheap.
+    const SceneObject* o = &gameObject();
+    for (const PoseLevel& l : poseCache_) {
+        if (o != l.object) return true;
+        const Transform& t = o->transform();
+        if (t.localPosition() != l.position || t.localRotation() != l.rotation ||
+            t.localScale() != l.scale) {
+            return true;
+        }
+        o = o->parent();
+    }
+    return o != nullptr;
+}
+
+void Collider::CachePose() {
+    poseCache_.clear();
+    for (const SceneObject* o = &gameObject(); o; o = o->parent()) {
+        const Transform& t = o->transform();
+        poseCache_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+    }
+}
+
+}  // namespace sq

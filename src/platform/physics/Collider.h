@@ -1,0 +1,94 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Math.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace sq {
+
+class PhysicsWorld;
+
+/// Base of every collision shape. While shown it is part of its scene's physics world and
+/// follows its object's transform (position, rotation and scale); hidden, it collides with nothing.
+/// A trigger detects overlaps (enter and exit calls on both objects) instead of blocking.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    /// Detects overlaps instead of blocking movement.
+    bool isTrigger = false;
+    /// Centre of the shape in the object's local space.
+    Vec3 center{0.f};
+
+    /// The object this collider belongs to.
+    SceneObject& attachedObject() const { return gameObject(); }
+    /// World box around the shape as of the last sync (a point at the object when not in a world).
+    Bounds bounds() const;
+    /// True while the collider is part of a physics world.
+    bool inWorld() const { return world_ != nullptr; }
+    /// True when it detects overlaps rather than blocking (never for a character controller).
+    bool IsTriggerVolume() const { return isTrigger && canBeTrigger_; }
+
+    void OnShown() override;
+    void OnHidden() override;
+
+protected:
+    /// The numbers that fully determine the Bullet shape; it is rebuilt when they change.
+    using ShapeKey = std::array<float, 4>;
+    /// The key for the object's current world scale (absolute values per axis).
+    virtual ShapeKey MakeShapeKey(Vec3 worldScale) const = 0;
+    /// A Bullet shape for a key, or null while there is nothing to collide with.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key) = 0;
+    /// False for shapes that stay upright whatever the object's rotation.
+    virtual bool FollowsRotation() const { return true; }
+    /// Drops the Bullet shape; it is rebuilt at the next sync. Call before changing data it uses.
+    void ReleaseShape();
+    /// Brings the Bullet shape and pose up to date now (nothing when not in a world).
+    void SyncNow();
+    /// The world this collider is part of, or null.
+    PhysicsWorld* world() const { return world_; }
+    /// The current Bullet shape, or null.
+    btCollisionShape* shape() const { return shape_.get(); }
+
+    /// Cleared by types that never act as triggers.
+    bool canBeTrigger_ = true;
+
+private:
+    friend class PhysicsWorld;
+
+    /// One level of the object's parent chain as it was at the last sync.
+    struct PoseLevel {
+        const SceneObject* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+
+    bool PoseChanged() const;
+    void CachePose();
+
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btCollisionObject> body_;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::vector<PoseLevel> poseCache_;
+    ShapeKey shapeKey_{};
+    Vec3 syncedCenter_{0.f};
+    Vec3 syncedScale_{1.f};
+    bool shapeBuilt_ = false;   // BuildShape ran for shapeKey_
+    bool inBullet_ = false;     // body_ is in the Bullet world
+    uint64_t id_ = 0;           // first-registration order: fixes the order of trigger calls
+    size_t index_ = 0;          // slot in the world's collider list
+    int32_t treeSlot_ = -1;     // slot in the world's ray tree, or -1
+    int32_t activeIndex_ = -1;  // slot in the world's list of recently changed colliders, or -1
+    uint32_t quietSteps_ = 0;   // physics steps since it last changed
+};
+
+}  // namespace sq

@@ -1,0 +1,159 @@
+#pragma once
+// The scene's collision world on Bullet: every shown collider, the layer collision matrix,
+// trigger overlaps per physics step, ray casts, and the sweeps behind the character controller.
+//
+// Colliders follow their objects' transforms. Each physics step, ray cast and controller move
+// first brings the Bullet poses up to date with the objects (only colliders whose object chain
+// changed are touched), so something moved this frame is seen at once. That check reads every
+// collider's transform (some 30 us for 2,000 colliders), so many queries in a row with nothing
+// moving in between should share one: hold a QueryBatch around them.
+//
+// Rays search a compact tree of the colliders that have stopped moving (rebuilt at most every
+// half second) plus the few that changed lately; sweeps, contacts and triggers use Bullet's own.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/SceneSystem.h"
+#include "platform/math/MathTypes.h"
+#include "platform/physics/RayTree.h"
+#include "platform/physics/RaycastHit.h"
+
+class btConvexShape;
+struct btDbvtNode;
+
+namespace sq {
+
+class Collider;
+class Component;
+class Scene;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    /// Layers come from SceneObject::layer(), 0..31.
+    static constexpr int kLayerCount = 32;
+    /// A ray cast mask that takes every layer.
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Scene& scene() const { return *scene_; }
+
+    // --- Layers ---
+    /// Whether colliders on layers a and b interact (block and trigger); all pairs do by default.
+    void SetLayerCollision(int a, int b, bool collide);
+    bool GetLayerCollision(int a, int b) const;
+    /// Bit i set when layer i interacts with `layer`.
+    uint32_t CollisionMask(int layer) const;
+    /// The layer an object's colliders use (its layer; out-of-range values count as layer 0).
+    static int LayerOf(const SceneObject& object);
+
+    // --- Queries ---
+    /// Closest collider along the ray within maxDistance whose layer is in layerMask (triggers
+    /// only when hitTriggers). The direction is normalised here; a zero one hits nothing.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                 bool hitTriggers = true);
+    /// Brings every collider's Bullet pose and shape up to date with its object and fields.
+    void SyncTransforms();
+
+    /// While one is alive, queries skip their own transform check: it syncs once when made. For
+    /// many ray casts in a row with nothing moved between them (moving a collider inside the
+    /// batch needs a SyncTransforms call to be seen).
+    class QueryBatch {
+    public:
+        explicit QueryBatch(PhysicsWorld& world);
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        PhysicsWorld& world_;
+    };
+
+    /// Colliders currently in the world.
+    size_t colliderCount() const { return colliders_.size(); }
+    /// Trigger pairs touching as of the last physics step.
+    size_t triggerPairCount() const { return pairs_.size(); }
+
+    /// Syncs, then runs the trigger enter and exit calls of this step.
+    void OnPhysicsStep(Scene& scene, float dt) override;
+
+private:
+    friend class Collider;
+    friend class CharacterController;
+    struct Bullet;
+
+    /// A touching pair with at least one trigger; `a` has the lower collider id.
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        uint64_t idA;
+        uint64_t idB;
+    };
+    /// Closest hit of a shape sweep.
+    struct SweepHit {
+        float fraction = 1.f;
+        Vec3 point{0.f};
+        Vec3 normal{0.f};
+        Collider* collider = nullptr;
+    };
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    /// Takes the body out of Bullet (its shape is about to change).
+    void DetachBody(Collider& c);
+    /// Updates one collider's Bullet shape, pose and bounds from its object.
+    void SyncCollider(Collider& c);
+    void SyncIfStale();
+    /// Takes a changed collider out of the ray tree into the active list.
+    void MarkActive(Collider& c);
+    void DropActive(Collider& c);
+    /// Moves colliders that stopped changing into a rebuilt ray tree, when due.
+    void UpdateRayTree();
+
+    bool LayersInteract(const Collider& a, const Collider& b) const;
+    bool Touching(Collider& a, Collider& b);
+    void FindTriggerPairs();
+    void Dispatch(const Pair& p, bool enter);
+
+    /// Ray cast with a collider to ignore (the controller's own capsule).
+    bool RayQuery(Vec3 from, Vec3 to, uint32_t layerMask, bool hitTriggers, const Collider* ignore,
+                  RaycastHit& hit);
+    /// RayQuery's search through Bullet's broadphase tree (used while many colliders are active).
+    template <class Test>
+    void WalkBroadphase(Vec3 from, Vec3 invDir, float& best, Test&& test);
+    /// Closest blocking collider (no triggers, not `self`) in layerMask along the sweep of shape.
+    bool SweepConvex(const btConvexShape& shape, Vec3 from, Vec3 to, const Collider* self,
+                     uint32_t layerMask, SweepHit& hit);
+    /// Deepest overlap of `self` placed with its centre at `at` against blocking colliders in
+    /// layerMask; `push` moves it out. False when it overlaps nothing deeper than the slop.
+    bool Penetration(Collider& self, Vec3 at, uint32_t layerMask, Vec3& push);
+
+    Scene* scene_;
+    std::unique_ptr<Bullet> bt_;
+    std::vector<Collider*> colliders_;
+    std::vector<Pair> pairs_;     // touching as of the last step, sorted by ids
+    std::vector<Pair> current_;   // scratch: this step's pairs
+    std::vector<Pair> entered_;   // scratch
+    std::vector<Pair> exited_;    // scratch
+    std::vector<Collider*> candidates_;  // scratch: broadphase hits of one trigger
+    std::vector<Component*> receivers_;  // scratch: components of one object
+    struct RayNode {
+        const btDbvtNode* node;
+        float t;
+    };
+    std::vector<RayNode> rayStack_;      // scratch: broadphase walk of one ray
+    RayTree rayTree_;                    // settled colliders
+    std::vector<Collider*> active_;      // colliders changed lately (not in rayTree_)
+    std::vector<RayTree::Item> treeItems_;  // scratch: ray tree build
+    std::vector<uint32_t> treeSlots_;       // scratch: ray tree build
+    int stepsSinceTreeBuild_ = 0;
+    uint32_t layerMasks_[kLayerCount];
+    uint64_t nextId_ = 1;
+    int batchDepth_ = 0;
+};
+
+}  // namespace sq

@@ -1,0 +1,224 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ColorTags.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UiBatch.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/WidgetRect.h"
+
+namespace sq {
+namespace {
+
+// Below this many pixels per canvas unit a widget axis counts as scaled to nothing.
+constexpr float kFlatScale = 1e-5f;
+// How close to 1 the widget's own scale must be for text to snap to whole pixels.
+constexpr float kUnitScaleTolerance = 1e-4f;
+
+// A rectangle of the canvas placed on the screen: centre, unit axes, and pixels per canvas
+// unit along each axis.
+struct Placement {
+    Vec2 center{0.f};
+    Vec2 axisX{1.f, 0.f};
+    Vec2 axisY{0.f, 1.f};
+    Vec2 scale{0.f};
+    bool flat = true;
+};
+
+Placement Place(const Rect& box, const Affine2& a, float pixelsPerUnit) {
+    Placement p;
+    const glm::mat2 m = a.linear * pixelsPerUnit;
+    const Vec2 ex = m[0], ey = m[1];
+    p.scale = Vec2(glm::length(ex), glm::length(ey));
+    p.flat = p.scale.x < kFlatScale || p.scale.y < kFlatScale;
+    if (p.flat) return p;
+    p.axisX = ex / p.scale.x;
+    p.axisY = ey / p.scale.y;
+    p.center = a.Apply(box.center()) * pixelsPerUnit;
+    return p;
+}
+
+// The largest rectangle of the sprite's proportions inside `box`, placed by the pivot.
+Rect FitAspect(const Rect& box, Vec2 spriteSize, Vec2 pivot) {
+    if (spriteSize.x <= 0.f || spriteSize.y <= 0.f || box.width <= 0.f || box.height <= 0.f) return box;
+    const float spriteAspect = spriteSize.x / spriteSize.y;
+    Vec2 size(box.width, box.height);
+    if (box.width / box.height > spriteAspect) {
+        size.x = box.height * spriteAspect;
+    } else {
+        size.y = box.width / spriteAspect;
+    }
+    const Vec2 pivotPoint(box.x + box.width * pivot.x, box.y + box.height * pivot.y);
+    return Rect(pivotPoint - size * pivot, size);
+}
+
+bool IsUnitAxisAligned(const glm::mat2& m) {
+    return std::abs(m[0][0] - 1.f) < kUnitScaleTolerance && std::abs(m[1][1] - 1.f) < kUnitScaleTolerance &&
+           std::abs(m[0][1]) < kUnitScaleTolerance && std::abs(m[1][0]) < kUnitScaleTolerance;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() = default;
+
+UiRenderer& UiRenderer::Install(Scene& scene) {
+    UiRenderer& ui = scene.GetOrAddSystem<UiRenderer>();
+    scene.GetOrAddSystem<RenderSystem>().drawUi = [&ui](Scene& s) { ui.Draw(s); };
+    return ui;
+}
+
+void UiRenderer::Draw(Scene& scene) {
+    stats_ = {};
+    std::vector<Canvas*> canvases = scene.FindActiveComponents<Canvas>();
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](Canvas* c) { return !c->isShown(); }),
+                   canvases.end());
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (!batch_) batch_ = std::make_unique<UiBatch>();
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Screen positions are in Screen's pixels; a denser framebuffer scales them up.
+    const float density = static_cast<float>(viewport[2]) / static_cast<float>(std::max(1, Screen::width()));
+    batch_->Begin(Int2(viewport[2], viewport[3]));
+    for (Canvas* canvas : canvases) {
+        ++stats_.canvases;
+        // A shown canvas sits on an object active in the hierarchy; below it, own flags suffice.
+        DrawTree(canvas->gameObject(), Affine2{}, canvas->scaleFactor() * density);
+    }
+    batch_->End();
+    stats_.drawCalls = batch_->drawCalls();
+
+    // Atlases the font cache has replaced are held only here now.
+    for (auto it = atlasTextures_.begin(); it != atlasTextures_.end();) {
+        it = it->second.atlas.use_count() == 1 ? atlasTextures_.erase(it) : std::next(it);
+    }
+}
+
+void UiRenderer::DrawTree(SceneObject& object, const Affine2& parent, float pixelsPerUnit) {
+    if (!object.activeSelf()) return;
+    Affine2 a = parent;
+    const WidgetRect* rect = object.GetComponent<WidgetRect>();
+    if (rect && !object.GetComponent<Canvas>()) a = parent * WidgetGeometry::LocalAffine(*rect);
+    if (rect) {
+        for (const auto& c : object.components()) {
+            if (!c->isShown()) continue;
+            try {
+                if (auto* image = dynamic_cast<Image*>(c.get())) {
+                    DrawImage(*image, *rect, a, pixelsPerUnit);
+                } else if (auto* text = dynamic_cast<Text*>(c.get())) {
+                    DrawText(*text, *rect, a, pixelsPerUnit);
+                }
+            } catch (const std::exception& e) {
+                if (c->FirstReport("ui draw")) Log::Error("{} can't be drawn: {}", c->DebugName(), e.what());
+            }
+        }
+    }
+    for (SceneObject* child : object.children()) {
+        // A canvas inside a canvas is drawn in its own turn, by its own sorting order.
+        if (child->GetComponent<Canvas>()) continue;
+        DrawTree(*child, a, pixelsPerUnit);
+    }
+}
+
+void UiRenderer::DrawImage(Image& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit) {
+    if (image.color.a <= 0.f) return;
+    Rect box = rect.canvasRect();
+    const Sprite* sprite = image.sprite.get();
+    if (sprite && image.preserveAspect) box = FitAspect(box, sprite->rect().size(), rect.pivot);
+    if (!(box.width > 0.f && box.height > 0.f)) return;
+    const Placement p = Place(box, a, pixelsPerUnit);
+    if (p.flat) return;
+    UiQuad q;
+    q.center = p.center;
+    q.axisX = p.axisX;
+    q.axisY = p.axisY;
+    q.halfSize = Vec2(box.width, box.height) * 0.5f * p.scale;
+    q.color = image.color;
+    const float shapeScale = std::min(p.scale.x, p.scale.y);
+    q.cornerRadius = image.cornerRadius * shapeScale;
+    q.softness = image.softness * shapeScale;
+    q.ring = image.ringWidth * shapeScale;
+    if (sprite) {
+        q.texture = &sprite->texture()->gpu();
+        q.uv = sprite->uv();
+    }
+    batch_->Draw(q);
+    ++stats_.graphics;
+    ++stats_.quads;
+}
+
+void UiRenderer::DrawText(Text& text, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit) {
+    if (text.text.empty() || text.color.a <= 0.f || !(text.fontSize > 0.f)) return;
+    const Rect box = rect.canvasRect();
+    const Placement p = Place(box, a, pixelsPerUnit);
+    if (p.flat) return;
+
+    const std::vector<StyledChar> chars = ColorTags::Parse(text.text, text.color);
+    std::vector<uint32_t> codepoints;
+    codepoints.reserve(chars.size());
+    for (const StyledChar& c : chars) codepoints.push_back(c.codepoint);
+    // Glyphs are rasterised at the size they appear before the widget's own scale, so a tween
+    // that scales a label reuses one atlas.
+    const float pixels = text.fontSize * pixelsPerUnit;
+    const int atlasSize = UiFonts::AtlasPixelSize(pixels);
+    const std::shared_ptr<const FontAtlas> atlas = UiFonts::Atlas(text.font, atlasSize, codepoints);
+    const Texture& texture = AtlasTexture(atlas);
+
+    TextLayoutOptions options;
+    options.box = Vec2(box.width, box.height) * pixelsPerUnit;
+    options.alignment = text.alignment;
+    options.lineSpacing = text.lineSpacing;
+    options.scale = atlasSize == UiFonts::kMaxPixelSize ? pixels / static_cast<float>(atlasSize) : 1.f;
+    const TextLayoutResult laid = TextLayout::Layout(*atlas, chars, options);
+
+    // Layout pixels to screen pixels: the widget's own turn and scale on top of the canvas scale.
+    const Vec2 unit = p.scale / pixelsPerUnit;
+    Vec2 origin = a.Apply(Vec2(box.x, box.y)) * pixelsPerUnit;
+    if (IsUnitAxisAligned(a.linear)) origin = glm::round(origin);  // whole pixels keep glyphs sharp
+    bool drew = false;
+    for (const LaidGlyph& g : laid.glyphs) {
+        if (g.color.a <= 0.f) continue;  // hidden characters keep their place but draw nothing
+        UiQuad q;
+        const Vec2 center(g.rect.x + 0.5f * g.rect.z, g.rect.y + 0.5f * g.rect.w);
+        q.center = origin + p.axisX * (center.x * unit.x) + p.axisY * (center.y * unit.y);
+        q.axisX = p.axisX;
+        q.axisY = p.axisY;
+        q.halfSize = Vec2(0.5f * g.rect.z * unit.x, 0.5f * g.rect.w * unit.y);
+        q.uv = g.uv;
+        q.color = g.color;
+        q.texture = &texture;
+        batch_->Draw(q);
+        ++stats_.quads;
+        drew = true;
+    }
+    if (drew) ++stats_.graphics;
+}
+
+const Texture& UiRenderer::AtlasTexture(const std::shared_ptr<const FontAtlas>& atlas) {
+    AtlasTextureEntry& e = atlasTextures_[atlas.get()];
+    if (!e.texture) {
+        const PixelBuffer& px = atlas->AtlasPixels();
+        e.atlas = atlas;
+        e.texture = std::make_unique<Texture>(px.width, px.height, TextureFormat::R8, px.data.data());
+    }
+    return *e.texture;
+}
+
+}  // namespace sq

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include "platform/core/SceneSystem.h"
+#include "platform/ui/WidgetGeometry.h"
+
+namespace sq {
+
+class Canvas;
+class FontAtlas;
+class Image;
+class SceneObject;
+class Text;
+class Texture;
+class UiBatch;
+class WidgetRect;
+
+/// Draws the UI on top of the cameras: every shown canvas in sorting order (lower first, then
+/// scene order), and inside a canvas its widgets in hierarchy order, parents under their
+/// children. Images are sprites or colour shapes, texts are glyphs of UiFonts; each widget turns
+/// and scales about its pivot with its object's local rotation and scale, and carries its
+/// children along. A widget that cannot be drawn (a font or picture that fails) logs an error
+/// once and is skipped. Needs a current GL context when drawing.
+class UiRenderer : public SceneSystem {
+public:
+    UiRenderer();
+    ~UiRenderer() override;
+
+    /// Adds the renderer to the scene and hooks it into the scene's RenderSystem.
+    static UiRenderer& Install(Scene& scene);
+    /// Draws into the bound framebuffer; its viewport covers the whole screen (a viewport larger
+    /// than Screen's size, on a high-density display, scales the UI to it).
+    void Draw(Scene& scene);
+
+    /// What the last Draw did.
+    struct Stats {
+        int canvases = 0;   ///< canvases drawn
+        int graphics = 0;   ///< widgets drawn
+        int quads = 0;      ///< shapes, pictures and glyphs
+        int drawCalls = 0;
+    };
+    /// Numbers of the last Draw.
+    const Stats& lastStats() const { return stats_; }
+
+private:
+    void DrawTree(SceneObject& object, const Affine2& parent, float pixelsPerUnit);
+    void DrawImage(Image& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
+    void DrawText(Text& text, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
+    const Texture& AtlasTexture(const std::shared_ptr<const FontAtlas>& atlas);
+
+    struct AtlasTextureEntry {
+        std::shared_ptr<const FontAtlas> atlas;  // kept alive while its texture is in use
+        std::unique_ptr<Texture> texture;
+    };
+    std::unique_ptr<UiBatch> batch_;
+    std::unordered_map<const FontAtlas*, AtlasTextureEntry> atlasTextures_;
+    Stats stats_;
+};
+
+}  // namespace sq

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/Singleton.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace sq {
+
+class CameraPhotoController;
+class PlayerController;
+class PlayerMove;
+class RigidBody;
+
+/// The player hub, on the player's scene object: holds references to the player's parts. The
+/// world position of its object is the player's position.
+class PlayerManager : public Singleton<PlayerManager> {
+public:
+    static constexpr const char* kTypeName = "PlayerManager";
+    static void Describe(TypeBuilder<PlayerManager>& t);
+
+    /// The player's rigid body; nothing reads it.
+    Ref<RigidBody> _rigidbody;
+
+    /// The photo camera (possibly missing).
+    const Ref<CameraPhotoController>& cameraPhotoControllerGet() const { return _cameraPhotoController; }
+    /// The movement component (possibly missing).
+    const Ref<PlayerMove>& PlayerMoveGet() const { return _playerMove; }
+    /// The interaction component, a PlayerNPCCommunication (possibly missing).
+    const Ref<Component>& PlayerNPCCommunicationGet() const { return _playerNPCCommunication; }
+
+private:
+    Ref<PlayerController> _playerController;
+    Ref<CameraPhotoController> _cameraPhotoController;
+    // Will hold the CameraControllTarget that keeps the photo camera's screen zone level. Typed
+    // loosely because the world folder builds on the player, not the other way; nothing reads it.
+    Ref<Component> _cameraControlTarget;
+    Ref<PlayerMove> _playerMove;
+    // Will hold the PlayerModelControl (the animated model).
+    Ref<Component> _playerModelControl;
+    // Will hold the PlayerNPCCommunication (talking to quest givers, the feeding spot).
+    Ref<Component> _playerNPCCommunication;
+    bool _isShowPhoto = false;
+};
+
+}  // namespace sq

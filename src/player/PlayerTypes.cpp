@@ -1,0 +1,17 @@
+#include "player/PlayerTypes.h"
+
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerMove.h"
+#include "player/TouchManager.h"
+
+namespace sq {
+
+void RegisterPlayerTypes() {
+    TypeRegistry::Ensure<TouchManager>();
+    TypeRegistry::Ensure<PlayerController>();
+    TypeRegistry::Ensure<PlayerMove>();
+    TypeRegistry::Ensure<PlayerManager>();
+}
+
+}  // namespace sq

@@ -1,0 +1,15 @@
+#include "world/WorldTypes.h"
+
+#include "world/CameraControllTarget.h"
+#include "world/CameraLookAtPlayer.h"
+#include "world/LookAtCamera.h"
+
+namespace sq {
+
+void RegisterWorldTypes() {
+    TypeRegistry::Ensure<CameraLookAtPlayer>();
+    TypeRegistry::Ensure<CameraControllTarget>();
+    TypeRegistry::Ensure<LookAtCamera>();
+}
+
+}  // namespace sq

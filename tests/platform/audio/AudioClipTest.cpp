@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "platform/assets/AssetError.h"
+#include "platform/audio/AudioClip.h"
+#include "support/TempDir.h"
+
+namespace sq {
+namespace {
+
+using test::AudioFixture;
+
+class AudioClipTest : public AudioFixture {};
+
+TEST_F(AudioClipTest, LoadsWavAndOggWithTheLengthOfTheFile) {
+    // The mixer converts every clip to its own 44.1 kHz stereo format; the length must survive.
+    constexpr double kToleranceS = 0.001;
+    for (const char* path : {test::kButton, test::kPictureOut, test::kMusic, test::kShutter, test::kComplete}) {
+        SCOPED_TRACE(path);
+        std::shared_ptr<const AudioClip> clip = audio().Clip(path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->path(), path);
+        EXPECT_NEAR(clip->length(), test::LengthFromFile(root(), path), kToleranceS);
+        EXPECT_GT(clip->length(), 0.05);
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+TEST_F(AudioClipTest, IsLoadedOncePerPath) {
+    auto first = audio().Clip(test::kButton);
+    EXPECT_EQ(audio().Clip(test::kButton), first);
+    EXPECT_NE(audio().Clip(test::kPictureOut), first);
+    // A new asset root may hold other files under the same paths.
+    const AssetRoot other(SQ_AUDIO_TEST_ASSETS);
+    audio().SetAssetRoot(&other);
+    EXPECT_NE(audio().Clip(test::kButton), first);
+    audio().SetAssetRoot(&root());
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// A RIFF/WAVE file, mono 44.1 kHz 16-bit in `encoding` (1 = PCM), with `dataBytes` of samples
+// announced and `given` bytes present.
+std::vector<std::uint8_t> Wav(uint32_t dataBytes, uint32_t given, uint16_t encoding = 1) {
+    std::vector<std::uint8_t> b;
+    auto put = [&](const char* four) { b.insert(b.end(), four, four + 4); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    put("RIFF");
+    u32(36 + dataBytes);
+    put("WAVE");
+    put("fmt ");
+    u32(16);
+    u16(encoding);
+    u16(1);       // mono
+    u32(44100);   // frames per second
+    u32(88200);   // bytes per second
+    u16(2);       // bytes per frame
+    u16(16);      // bits per sample
+    put("data");
+    u32(dataBytes);
+    b.insert(b.end(), given, 0);
+    return b;
+}
+
+TEST_F(AudioClipTest, MissingOrBrokenFilesAreErrorsNamingThePath) {
+    test::TempDir dir;
+    struct Case {
+        std::string path;
+        std::vector<std::uint8_t> bytes;  // none: no file at all
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"sounds/gone.wav", {}, "file not found"},
+        {"sounds/notes.wav", Bytes("just some text, not a sound"), "not a WAV (RIFF/WAVE) or Ogg Vorbis"},
+        {"sounds/music.mp3", Bytes("ID3\x03 an mp3 tag"), "not a WAV (RIFF/WAVE) or Ogg Vorbis"},
+        {"sounds/cut.ogg", Bytes("OggS and then nothing that decodes"), "can't be decoded as an Ogg Vorbis"},
+        {"sounds/short.wav", Wav(1000, 10), "can't be decoded as a WAV"},
+        {"sounds/strange.wav", Wav(100, 100, 0x7777), "can't be decoded as a WAV"},
+        {"sounds/empty.wav", Wav(0, 0), "holds no sound"},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) dir.Write(c.path, c.bytes);
+    }
+    const AssetRoot temp(dir.Path());
+    audio().SetAssetRoot(&temp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Asked twice: a broken file stays broken (and is not read again).
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                audio().Clip(c.path);
+                ADD_FAILURE() << "loaded a bad file";
+            } catch (const AssetError& e) {
+                EXPECT_EQ(e.Path(), c.path);
+                EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            }
+        }
+        // The load-time check reports the same problem.
+        EXPECT_NE(audio().ClipProblem(c.path).value_or("").find(c.expected), std::string::npos);
+    }
+    audio().SetAssetRoot(&root());
+    EXPECT_EQ(audio().ClipProblem(test::kButton), std::nullopt);
+}
+
+TEST_F(AudioClipTest, NeedsAnAssetRoot) {
+    audio().SetAssetRoot(nullptr);
+    try {
+        audio().Clip(test::kButton);
+        ADD_FAILURE() << "loaded without an asset root";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("AudioSystem::SetAssetRoot"), std::string::npos) << e.what();
+    }
+    audio().SetAssetRoot(&root());
+}
+
+}  // namespace
+}  // namespace sq

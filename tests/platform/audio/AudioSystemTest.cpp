@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AudioTestSupport.h"
+#include "platform/assets/AssetError.h"
+#include "platform/audio/AudioClip.h"
+
+namespace sq {
+namespace {
+
+using test::AudioFixture;
+
+// A driver no SDL build has: opening it fails the way a machine without a sound card does.
+constexpr const char* kNoSuchDriver = "no-such-sound-card";
+
+class AudioSystemTest : public AudioFixture {};
+
+TEST_F(AudioSystemTest, OpensOnceOnTheDriverTheEnvironmentNames) {
+    const char* env = std::getenv("SDL_AUDIODRIVER");
+    if (!env || std::string(env) != "dummy") GTEST_SKIP() << "run through ctest (SDL_AUDIODRIVER=dummy)";
+    EXPECT_EQ(audio().output(), AudioOutput::Open);
+    EXPECT_EQ(audio().driver(), "dummy");
+    EXPECT_EQ(audio().channelCount(), AudioSystem::kMixChannels);
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    EXPECT_EQ(frequency, AudioSystem::kFrequencyHz);
+    EXPECT_EQ(channels, AudioSystem::kOutputChannels);
+    EXPECT_EQ(Mix_AllocateChannels(-1), AudioSystem::kMixChannels);
+    // Opening again keeps the first choice.
+    EXPECT_TRUE(audio().Open(AudioSettings{kNoSuchDriver, false}));
+    EXPECT_EQ(audio().driver(), "dummy");
+    EXPECT_EQ(Warnings(), 0) << LogText();
+}
+
+TEST_F(AudioSystemTest, WithoutADeviceTheGamePlaysOnSilently) {
+    EXPECT_TRUE(Reopen(AudioSettings{kNoSuchDriver, true}));
+    EXPECT_EQ(audio().output(), AudioOutput::Silent);
+    EXPECT_EQ(audio().driver(), "dummy");
+    EXPECT_EQ(Warnings(), 1) << LogText();
+    EXPECT_EQ(Warnings(kNoSuchDriver), 1) << LogText();
+
+    // Sounds are played and timed as ever, only nobody hears them.
+    AudioSource& s = MakeSource();
+    s.clip = test::kPictureOut;
+    s.Play();
+    s.PlayOneShot(test::kShutter);
+    EXPECT_TRUE(s.isClipPlaying());
+    EXPECT_EQ(s.oneShotsPlaying(), 1);
+    StepSeconds(audio().Clip(test::kShutter)->length() + step());
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+TEST_F(AudioSystemTest, WithNoOutputAtAllNothingPlaysAndNothingBreaks) {
+    EXPECT_FALSE(Reopen(AudioSettings{kNoSuchDriver, false}));
+    EXPECT_EQ(audio().output(), AudioOutput::Off);
+    EXPECT_EQ(Warnings(), 1) << LogText();
+    EXPECT_EQ(Warnings(kNoSuchDriver), 1) << LogText();
+
+    AudioSource& s = MakeSource();
+    s.clip = test::kMusic;
+    s.loop = true;
+    s.Play();
+    s.PlayOneShot(test::kButton);
+    s.SetVolume(0.5f);
+    StepFrames(3);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0);
+    s.Stop();
+    EXPECT_EQ(audio().Clip(test::kButton), nullptr);
+    // A missing file is still a missing file.
+    EXPECT_THROW(audio().Clip("sounds/missing.wav"), AssetError);
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_EQ(Errors(), 0) << LogText();
+
+    // Closing and opening again recovers a working output.
+    EXPECT_TRUE(Reopen(AudioSettings{}));
+    s.Play();
+    EXPECT_TRUE(s.isClipPlaying());
+}
+
+TEST_F(AudioSystemTest, StaleVoicesAreHarmless) {
+    auto clip = audio().Clip(test::kPictureOut);
+    const AudioVoice v = audio().Start(clip, false, 1.f, 0.0);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(audio().IsPlaying(v, 0.1));
+    EXPECT_FALSE(audio().IsPlaying(v, clip->length()));
+    audio().Stop(v);
+    // The channel goes to the next sound; the old handle must not reach it.
+    const AudioVoice w = audio().Start(clip, true, 1.f, 0.0);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w.channel, v.channel);
+    audio().Stop(v);
+    audio().SetVolume(v, 0.f);
+    EXPECT_TRUE(audio().IsPlaying(w, 5.0));
+    EXPECT_EQ(test::MixerPlayingVolumes(), std::vector<int>({128}));
+    // Handles from before a Close never match again.
+    Reopen(AudioSettings{});
+    const AudioVoice x = audio().Start(audio().Clip(test::kPictureOut), true, 1.f, 0.0);
+    EXPECT_FALSE(audio().IsPlaying(w, 0.0));
+    EXPECT_TRUE(audio().IsPlaying(x, 0.0));
+}
+
+}  // namespace
+}  // namespace sq

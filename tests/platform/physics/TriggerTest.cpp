@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsTestSupport.h"
+#include "platform/core/Scene.h"
+
+namespace sq::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A 2 m trigger box at the origin and a 0.5 m sphere that touch while |x| < 1.5.
+constexpr float kTouchX = 1.5f;
+// The sphere moves this far per physics step (metres).
+constexpr float kStepX = 0.1f;
+
+class TriggerTest : public PhysicsFixture {};
+
+TEST_F(TriggerTest, MovingThroughEntersAndExitsOnceOnBothSidesWithTheOtherCollider) {
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f), Vec3(2.f), true);
+    SphereCollider& ball = AddSphere("Ball", Vec3(-4.05f, 0.f, 0.f), 0.5f);
+    ball.gameObject().AddComponent<StepMover>()->perStep = Vec3(kStepX, 0.f, 0.f);
+    Probe(zone.gameObject(), &ball.gameObject());
+    Probe(ball.gameObject(), &ball.gameObject());
+    // Components that are not shown get nothing.
+    Probe(zone.gameObject()).SetEnabled(false);
+
+    StepSeconds(2.0);  // 100 steps: the ball ends at x = 5.95
+
+    ASSERT_THAT(CallTexts(), ElementsAre("enter Zone<-Ball(SphereCollider)", "enter Ball<-Zone(BoxCollider)",
+                                         "exit Zone<-Ball(SphereCollider)", "exit Ball<-Zone(BoxCollider)"));
+    EXPECT_EQ(calls()[0].other, &ball);
+    EXPECT_EQ(calls()[1].other, &zone);
+    // Enter at the first step the shapes touch, exit at the first step they no longer do.
+    EXPECT_NEAR(calls()[0].watched.x, -kTouchX + 0.05f, 1e-4f);
+    EXPECT_NEAR(calls()[2].watched.x, kTouchX + 0.05f, 1e-4f);
+    EXPECT_EQ(physics().triggerPairCount(), 0u);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+struct QuietCase {
+    const char* name;
+    Vec3 ballAt;
+    std::function<void(PhysicsWorld&, BoxCollider& zone, SphereCollider& ball)> setup;
+    size_t expectedCalls;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerQuietTest : public TriggerTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(TriggerQuietTest, CallsOnlyForTouchingEnabledInteractingColliders) {
+    const QuietCase& c = GetParam();
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f), Vec3(2.f), true);
+    SphereCollider& ball = AddSphere("Ball", c.ballAt, 0.5f);
+    Probe(zone.gameObject());
+    Probe(ball.gameObject());
+    if (c.setup) c.setup(physics(), zone, ball);
+    StepFrames(5);
+    EXPECT_EQ(calls().size(), c.expectedCalls) << ::testing::PrintToString(CallTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerQuietTest,
+    ::testing::Values(
+        QuietCase{"Touching", Vec3(1.2f, 0.f, 0.f), nullptr, 2},
+        // Corner at (1, 1, 1): the centre is 0.43 from it (touching) or 0.61 (AABBs overlap only).
+        QuietCase{"NearCornerTouching", Vec3(1.25f), nullptr, 2},
+        QuietCase{"NearCornerApart", Vec3(1.35f), nullptr, 0},
+        QuietCase{"BallDisabled", Vec3(1.2f, 0.f, 0.f),
+                  [](PhysicsWorld&, BoxCollider&, SphereCollider& b) { b.SetEnabled(false); }, 0},
+        QuietCase{"ZoneDisabled", Vec3(1.2f, 0.f, 0.f),
+                  [](PhysicsWorld&, BoxCollider& z, SphereCollider&) { z.SetEnabled(false); }, 0},
+        QuietCase{"BallInactive", Vec3(1.2f, 0.f, 0.f),
+                  [](PhysicsWorld&, BoxCollider&, SphereCollider& b) { b.gameObject().SetActive(false); }, 0},
+        QuietCase{"LayersDoNotInteract", Vec3(1.2f, 0.f, 0.f),
+                  [](PhysicsWorld& w, BoxCollider& z, SphereCollider& b) {
+                      z.gameObject().SetLayer(8);
+                      b.gameObject().SetLayer(9);
+                      w.SetLayerCollision(9, 8, false);
+                  },
+                  0},
+        QuietCase{"OtherLayerPairsStillInteract", Vec3(1.2f, 0.f, 0.f),
+                  [](PhysicsWorld& w, BoxCollider& z, SphereCollider&) {
+                      z.gameObject().SetLayer(8);
+                      w.SetLayerCollision(8, 9, false);
+                  },
+                  2},
+        QuietCase{"TwoTriggersMeet", Vec3(1.2f, 0.f, 0.f),
+                  [](PhysicsWorld&, BoxCollider&, SphereCollider& b) { b.isTrigger = true; }, 2}),
+    [](const ::testing::TestParamInfo<QuietCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TriggerTest, DisablingOrDestroyingInsideDropsThePairWithoutExit) {
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f), Vec3(2.f), true);
+    SphereCollider& ball = AddSphere("Ball", Vec3(0.5f, 0.f, 0.f), 0.5f);
+    SphereCollider& other = AddSphere("Other", Vec3(-0.5f, 0.f, 0.f), 0.5f);
+    Probe(zone.gameObject());
+    Probe(ball.gameObject());
+    StepFrames(3);
+    ASSERT_EQ(calls().size(), 3u) << ::testing::PrintToString(CallTexts());  // zone gets two
+    calls().clear();
+
+    ball.SetEnabled(false);
+    StepFrames(3);
+    EXPECT_THAT(CallTexts(), IsEmpty());
+    // Back on while still inside: a fresh enter.
+    ball.SetEnabled(true);
+    StepFrames(3);
+    EXPECT_THAT(CallTexts(), ElementsAre("enter Zone<-Ball(SphereCollider)", "enter Ball<-Zone(BoxCollider)"));
+    calls().clear();
+
+    scene().Destroy(other.gameObject());
+    scene().Destroy(ball.gameObject());
+    StepFrames(3);
+    EXPECT_THAT(CallTexts(), IsEmpty());
+    EXPECT_EQ(physics().triggerPairCount(), 0u);
+}
+
+TEST_F(TriggerTest, ACallThatDisablesTheNextPairCancelsItsCalls) {
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f), Vec3(2.f), true);
+    SphereCollider& first = AddSphere("First", Vec3(0.5f, 0.f, 0.f), 0.5f);
+    SphereCollider& second = AddSphere("Second", Vec3(-0.5f, 0.f, 0.f), 0.5f);
+    Probe(zone.gameObject()).onEnter = [&second](Collider&) { second.SetEnabled(false); };
+    Probe(first.gameObject());
+    Probe(second.gameObject());
+    StepFrames(3);
+    EXPECT_THAT(CallTexts(), ElementsAre("enter Zone<-First(SphereCollider)", "enter First<-Zone(BoxCollider)"));
+}
+
+TEST_F(TriggerTest, CharacterControllerWalkingInCounts) {
+    AddGround();
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f, 1.f, 3.f), Vec3(2.f), true);
+    CharacterController& cc = AddController("Player", Vec3(0.f, 0.05f, 0.f));
+    Probe(zone.gameObject());
+    Probe(cc.gameObject());
+    for (int i = 0; i < 60; ++i) {
+        cc.Move(Vec3(0.f, -0.1f, 0.05f));
+        StepFrames(1);
+    }
+    EXPECT_THAT(CallTexts(),
+                ElementsAre("enter Zone<-Player(CharacterController)", "enter Player<-Zone(BoxCollider)"));
+    EXPECT_EQ(calls()[0].other, &cc);
+}
+
+}  // namespace
+}  // namespace sq::test
