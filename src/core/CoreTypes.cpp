@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/FixCameraAspectRadio.h"
 #include "core/GameManager.h"
+#include "core/SoundManager.h"
 
 namespace sq {
 
@@ -16,6 +17,7 @@ void RegisterCoreTypes() {
     TypeRegistry::Ensure<FixCameraAspectRadio>();
     TypeRegistry::Ensure<CanvasManager>();
     TypeRegistry::Ensure<DebugText>();
+    TypeRegistry::Ensure<SoundManager>();
 }
 
 }  // namespace sq

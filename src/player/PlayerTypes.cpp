@@ -3,6 +3,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMove.h"
+#include "player/PlayerWalkAnimation.h"
 #include "player/TouchManager.h"
 
 namespace sq {
@@ -12,6 +13,7 @@ void RegisterPlayerTypes() {
     TypeRegistry::Ensure<PlayerController>();
     TypeRegistry::Ensure<PlayerMove>();
     TypeRegistry::Ensure<PlayerManager>();
+    TypeRegistry::Ensure<PlayerWalkAnimation>();
 }
 
 }  // namespace sq

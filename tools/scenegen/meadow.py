@@ -196,9 +196,11 @@ def player():
                         _moveSpeed=MOVE_SPEED, sensitivityMove=SENSITIVITY_MOVE),
                    comp("PlayerController", _playerManager="player", _touchManager="touchArea"),
                    comp("PlayerManager", _playerController="player", _playerMove="player", _rigidbody="player"),
+                   comp("PlayerWalkAnimation", _animator="playerModel"),
                ],
                children=[
-                   obj("Model", (0, 0, 0), model="models/player.gltf"),
+                   obj("Model", (0, 0, 0), id="playerModel", model="models/player.gltf",
+                       components=[comp("Animator", controller="anim/player.anim.json")]),
                    obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.3, 1, 1.3), model="models/shadow_blob.gltf"),
                    # Hangs behind and above the player and turns with it.
                    obj("Main Camera", (0, 2.7, -4.6), (14, 0, 0), id="mainCamera", tag="MainCamera",

@@ -10,6 +10,7 @@ public:
     static constexpr const char* kTypeName = "CapsuleCollider";
     static void Describe(TypeBuilder<CapsuleCollider>& t);
 
+    /// Radius before the object's scale.
     float radius = 0.5f;
     /// Total height, both caps included.
     float height = 2.f;

@@ -27,8 +27,9 @@ public:
 
     CharacterController();
 
+    /// Capsule radius (metres).
     float radius = 0.3f;
-    /// Total height, both caps included.
+    /// Total height, both caps included (metres).
     float height = 1.6f;
     /// Tallest ledge it walks up (metres).
     float stepOffset = 0.3f;

@@ -27,6 +27,7 @@ namespace sq {
 class Collider;
 class Component;
 class Scene;
+class SceneObject;
 
 class PhysicsWorld : public SceneSystem {
 public:

@@ -37,7 +37,8 @@ public:
     size_t size() const { return items_.size() + large_.size(); }
 
     /// Visits the items whose boxes the ray enters before `best`, nearest boxes first; `test`
-    /// (Collider&, float& best) may lower best, which prunes the rest of the walk.
+    /// (Collider&, float& best) may lower best, which prunes the rest of the walk. Not reentrant
+    /// (one walk stack per tree).
     template <class Test>
     void Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const;
 

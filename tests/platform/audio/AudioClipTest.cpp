@@ -46,7 +46,11 @@ std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end
 // announced and `given` bytes present.
 std::vector<std::uint8_t> Wav(uint32_t dataBytes, uint32_t given, uint16_t encoding = 1) {
     std::vector<std::uint8_t> b;
-    auto put = [&](const char* four) { b.insert(b.end(), four, four + 4); };
+    b.reserve(44 + given);
+    // Byte by byte: g++ 12 at -O2 misreads a range insert into a growing vector as an overflow.
+    auto put = [&](const char* four) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(four[i]));
+    };
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
