@@ -4,9 +4,11 @@
 #include "core/CoreTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/path/PathTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/ui/UiWidgetTypes.h"
 #include "player/PlayerTypes.h"
 #include "world/WorldTypes.h"
 
@@ -18,9 +20,11 @@ void RegisterGameTypes() {
     done = true;
     RegisterRenderTypes();
     RegisterPhysicsTypes();
+    RegisterPathTypes();
     RegisterAudioTypes();
     RegisterAnimTypes();
     RegisterUiTypes();
+    RegisterUiWidgetTypes();
     RegisterCoreTypes();
     RegisterCameraTypes();
     RegisterPlayerTypes();

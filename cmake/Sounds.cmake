@@ -11,8 +11,9 @@ include_guard(GLOBAL)
 # naming the package to install, when a sound is missing. SQ_SYSTEM_SOUNDS_DIR (a cache variable)
 # can point at another copy of the theme's stereo/ folder.
 
-set(SQ_SYSTEM_SOUND_FILES camera-shutter.oga complete.oga)
-set(SQ_SYSTEM_SOUNDS_PACKAGE sound-theme-freedesktop)
+# Cache (global) variables: this file is included once, but used from several folders.
+set(SQ_SYSTEM_SOUND_FILES camera-shutter.oga complete.oga CACHE INTERNAL "")
+set(SQ_SYSTEM_SOUNDS_PACKAGE sound-theme-freedesktop CACHE INTERNAL "")
 set(SQ_SYSTEM_SOUNDS_DIR /usr/share/sounds/freedesktop/stereo CACHE PATH
     "Folder of the freedesktop sound theme's stereo sounds (Debian package sound-theme-freedesktop)")
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "camera/CameraPhotoController.h"
+#include "core/SoundManager.h"
 #include "platform/physics/RigidBody.h"
 #include "player/PlayerController.h"
+#include "player/PlayerModelControl.h"
 #include "player/PlayerMove.h"
 
 namespace sq {
@@ -31,15 +33,64 @@ void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
         .Field("_playerNPCCommunication", &PlayerManager::_playerNPCCommunication)
         .Field("_rigidbody", &PlayerManager::_rigidbody)
         .Field("_isShowPhoto", &PlayerManager::_isShowPhoto)
+        // The camera buttons of the interface are bound to these in the scene.
+        .Operation("TurnCamera", &PlayerManager::TurnCamera)
+        .Operation("TakePhotoActive", &PlayerManager::TakePhotoActive)
+        .Operation("ContinueTakePhoto", &PlayerManager::ContinueTakePhoto)
         .Validate([](const PlayerManager& p) {
             return CheckHolds(p._cameraControlTarget, "_cameraControlTarget", "CameraControllTarget");
         })
         .Validate([](const PlayerManager& p) {
-            return CheckHolds(p._playerModelControl, "_playerModelControl", "PlayerModelControl");
-        })
-        .Validate([](const PlayerManager& p) {
             return CheckHolds(p._playerNPCCommunication, "_playerNPCCommunication", "PlayerNPCCommunication");
         });
+}
+
+void PlayerManager::TurnCamera() {
+    CameraPhotoController& camera = *_cameraPhotoController;
+    const bool wasOn = camera.isTurnOn();
+    camera.TurnCamera(wasOn ? Callback<>::Bind(this, &PlayerManager::LowerCallback) : Callback<>());
+    // The photo camera refuses to toggle while a photo is taken: switching walking on (or off)
+    // anyway would let the player walk about with the camera still up.
+    if (camera.isTurnOn() == wasOn) return;
+    if (wasOn) {
+        _playerMove->SetCanMoving(true);
+        _playerController->SetIsMoving(true);
+    } else {
+        _playerModelControl->TurnCameRa(true);
+        _playerMove->SetCanMoving(false);
+        _playerController->SetIsMoving(false);
+    }
+}
+
+void PlayerManager::LowerCallback() {
+    _playerModelControl->TurnCameRa(false);
+    _isShowPhoto = false;
+    _playerController->ActivePlayerController();
+}
+
+void PlayerManager::TakePhotoActive() {
+    // Both sounds play even when the photo camera refuses the photo.
+    SoundManager& sound = *SoundManager::Instance();
+    sound.PlaySoundButtonTakePhoto();
+    sound.PlaySoundSoundTakePhoto();
+    _cameraPhotoController->TakePhoto(Callback<>::Bind(this, &PlayerManager::ShowPhotoCallback));
+}
+
+void PlayerManager::ShowPhotoCallback() {
+    _playerModelControl->ShowPhoto();
+    _playerController->DeactivePlayerController();
+    _isShowPhoto = true;
+}
+
+void PlayerManager::ContinueTakePhoto() {
+    if (!_isShowPhoto) return;
+    _cameraPhotoController->ContinuePhoto(Callback<>::Bind(this, &PlayerManager::ContinueCallback));
+}
+
+void PlayerManager::ContinueCallback() {
+    _playerModelControl->EndShowPictureAndContinuePhoto();
+    _isShowPhoto = false;
+    _playerController->ActivePlayerController();
 }
 
 }  // namespace sq

@@ -7,11 +7,13 @@ namespace sq {
 
 class CameraPhotoController;
 class PlayerController;
+class PlayerModelControl;
 class PlayerMove;
 class RigidBody;
 
-/// The player hub, on the player's scene object: holds references to the player's parts. The
-/// world position of its object is the player's position.
+/// The player hub, on the player's scene object: holds references to the player's parts and
+/// switches between walking and photo mode for the camera buttons (raise / lower, shutter,
+/// continue). The world position of its object is the player's position.
 class PlayerManager : public Singleton<PlayerManager> {
 public:
     static constexpr const char* kTypeName = "PlayerManager";
@@ -26,16 +28,29 @@ public:
     const Ref<PlayerMove>& PlayerMoveGet() const { return _playerMove; }
     /// The interaction component, a PlayerNPCCommunication (possibly missing).
     const Ref<Component>& PlayerNPCCommunicationGet() const { return _playerNPCCommunication; }
+    /// A taken photo is shown and may be continued.
+    bool isShowPhoto() const { return _isShowPhoto; }
+
+    /// Raises the camera (photo mode), or lowers it when it is up (walking again). A toggle the
+    /// photo camera refuses (a photo in progress) leaves the mode as it is.
+    void TurnCamera();
+    /// Plays the shutter's two sounds and asks the photo camera for a photo.
+    void TakePhotoActive();
+    /// Puts the shown photo away and goes on photographing (only while one is shown).
+    void ContinueTakePhoto();
 
 private:
+    void LowerCallback();
+    void ShowPhotoCallback();
+    void ContinueCallback();
+
     Ref<PlayerController> _playerController;
     Ref<CameraPhotoController> _cameraPhotoController;
     // Will hold the CameraControllTarget that keeps the photo camera's screen zone level. Typed
     // loosely because the world folder builds on the player, not the other way; nothing reads it.
     Ref<Component> _cameraControlTarget;
     Ref<PlayerMove> _playerMove;
-    // Will hold the PlayerModelControl (the animated model).
-    Ref<Component> _playerModelControl;
+    Ref<PlayerModelControl> _playerModelControl;
     // Will hold the PlayerNPCCommunication (talking to quest givers, the feeding spot).
     Ref<Component> _playerNPCCommunication;
     bool _isShowPhoto = false;

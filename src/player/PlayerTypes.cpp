@@ -2,6 +2,7 @@
 
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "player/PlayerModelControl.h"
 #include "player/PlayerMove.h"
 #include "player/PlayerWalkAnimation.h"
 #include "player/TouchManager.h"
@@ -13,6 +14,7 @@ void RegisterPlayerTypes() {
     TypeRegistry::Ensure<PlayerController>();
     TypeRegistry::Ensure<PlayerMove>();
     TypeRegistry::Ensure<PlayerManager>();
+    TypeRegistry::Ensure<PlayerModelControl>();
     TypeRegistry::Ensure<PlayerWalkAnimation>();
 }
 

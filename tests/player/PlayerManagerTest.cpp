@@ -15,7 +15,7 @@ TEST_F(PlayerManagerTest, AccessorsReturnTheReferencesTheSceneSet) {
     ASSERT_EQ(hub, player().GetComponent<PlayerManager>());
     EXPECT_EQ(hub->PlayerMoveGet().get(), &move());
     EXPECT_EQ(hub->cameraPhotoControllerGet().get(),
-              scene().Find("Photo Camera")->GetComponent<CameraPhotoController>());
+              scene().Find("Photo Controller")->GetComponent<CameraPhotoController>());
     EXPECT_TRUE(hub->PlayerNPCCommunicationGet().missing());
 }
 
@@ -52,9 +52,9 @@ TEST_F(PlayerManagerTest, SecondHubRemovesItsOwnObject) {
 }
 
 TEST_F(PlayerManagerTest, LooselyTypedReferencesMustNameTheirComponent) {
-    // The world and model parts are typed loosely; a reference to an object whose first component
-    // is something else is refused rather than wiring the wrong part.
-    for (const char* field : {"_cameraControlTarget", "_playerModelControl", "_playerNPCCommunication"}) {
+    // The world and interaction parts are typed loosely; a reference to an object whose first
+    // component is something else is refused rather than wiring the wrong part.
+    for (const char* field : {"_cameraControlTarget", "_playerNPCCommunication"}) {
         SCOPED_TRACE(field);
         Scene fresh;
         const std::string error = test::LoadError(fresh, R"({"objects": [

@@ -187,7 +187,8 @@ TEST_F(PlayerMoveTest, TurningAndTiltingApplyNoLimit) {
     for (int i = 0; i < 3; ++i) move().RotatePlayerY(pixelsPer150);
     EXPECT_TRUE(AngleNear(yaw(), 450.f));
 
-    move().SetCanMoving(false);  // zoom scale 1 by default
+    move().SetCanMoving(false);
+    SetZoomScale(1.f);  // not zoomed: only the photo mode's own slowing
     const float tiltPixel = kTiltPerPixel / 5.f;
     move().RotatePlayerX(-80.f / tiltPixel);  // finger down 80 degrees' worth: looks down
     EXPECT_TRUE(AngleNear(pitch(), 80.f));

@@ -1,7 +1,7 @@
 #pragma once
 // A player on flat ground, as the game's scene wires it: the hub, the touch controller, the
 // movement and a character controller on one object, a touch area, a main camera behind the
-// player and a photo camera. The screen is 540 x 960: turn speed 180/960 = 0.1875 degree per
+// player and the photo camera with its interface (camera/PhotoScene.h). The screen is 540 x 960: turn speed 180/960 = 0.1875 degree per
 // pixel, tilt speed 180/540 = 1/3 degree per pixel, walking threshold 960 / sensitivityMove.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 
 #include "camera/CameraPhotoController.h"
 #include "camera/CameraTypes.h"
+#include "camera/PhotoScene.h"
+#include "platform/assets/AssetRoot.h"
+#include "platform/assets/SceneLoader.h"
 #include "platform/core/Screen.h"
 #include "platform/math/MathExpect.h"
 #include "platform/physics/CharacterController.h"
@@ -45,7 +48,7 @@ protected:
     static constexpr float kAngleTolerance = 1e-3f;
 
     PlayerRig() {
-        RegisterCameraTypes();
+        RegisterPhotoSceneTypes();
         RegisterPlayerTypes();
         RegisterPhysicsTypes();
         RegisterRenderTypes();
@@ -56,25 +59,28 @@ protected:
         Screen::SetSize(savedWidth_, savedHeight_);
     }
 
-    /// Loads the rig; `moveFields` override the rig's PlayerMove fields or add others.
-    void Load(const Json& moveFields = Json::object()) {
+    /// Loads the rig; `moveFields` override the rig's PlayerMove fields or add others, `managerFields`
+    /// are extra hub fields (JSON members, comma-led) and `moreObjects` extra objects (comma-led).
+    void Load(const Json& moveFields = Json::object(), const std::string& managerFields = "",
+              const std::string& moreObjects = "") {
         Json fields = {{"_moveSpeed", kMoveSpeed}, {"sensitivityMove", kSensitivityMove}};
         fields.update(moveFields);
         const std::string moveJson = fields.dump();
-        LoadSceneText(scene(), R"({"objects": [
+        SceneLoader(GameAssets()).LoadText(scene(), R"({"objects": [
             {"id": "ground", "name": "Ground", "position": [0, -0.5, 0],
              "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
             {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -6],
              "components": [{"type": "Camera"}]},
             {"id": "touch", "name": "Touch Area", "components": [{"type": "TouchManager"}]},
-            {"id": "photo", "name": "Photo Camera", "components": [{"type": "CameraPhotoController"}]},
+            )" + PhotoSceneObjects() + R"(,
             {"id": "player", "name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [
                 {"type": "CharacterController"},
                 {"type": "PlayerMove", "fields": )" + moveJson + R"(},
                 {"type": "PlayerController", "fields": {"_playerManager": "player", "_touchManager": "touch"}},
                 {"type": "PlayerManager", "fields": {"_playerMove": "player", "_playerController": "player",
-                                                     "_cameraPhotoController": "photo"}}]}
-        ]})");
+                                                     "_cameraPhotoController": "photo")" +
+                                    managerFields + R"(}}]})" + moreObjects + R"(
+        ]})", "rig.scene");
         SceneObject* p = scene().Find("Player");
         player_ = p;
         move_ = p->GetComponent<PlayerMove>();
@@ -87,6 +93,12 @@ protected:
         StepFrames(kSettleFrames);
     }
 
+    /// The game's own content folder (models, animation controllers, sounds).
+    static const AssetRoot& GameAssets() {
+        static const AssetRoot root(SQ_GAME_ASSETS);
+        return root;
+    }
+
     SceneObject& player() { return *player_; }
     PlayerMove& move() { return *move_; }
     PlayerController& controller() { return *controller_; }
@@ -97,7 +109,7 @@ protected:
     float pitch() { return player_->transform().eulerAngles().x; }
 
     void SetZoomScale(float scale) {
-        SetField(*scene().Find("Photo Camera")->GetComponent<CameraPhotoController>(), "_valueScaleZoom", scale);
+        SetField(*scene().Find("Photo Controller")->GetComponent<CameraPhotoController>(), "_valueScaleZoom", scale);
     }
 
     // Pointer events as the UI delivers them to the touch area.

@@ -85,10 +85,13 @@ class Gltf:
 
     # --- content ---
 
-    def material(self, name, alpha_blend=False, base_alpha=1.0, double_sided=False):
+    def material(self, name, alpha_blend=False, base_alpha=1.0, double_sided=False, emissive=None):
+        """emissive: an sRGB colour (palette tuple) the part glows with, written as linear light."""
         mat = {"name": name,
                "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, base_alpha],
                                         "metallicFactor": 0.0, "roughnessFactor": 1.0}}
+        if emissive is not None:
+            mat["emissiveFactor"] = [_r(srgb_to_linear(c)) for c in emissive[:3]]
         if alpha_blend:
             mat["alphaMode"] = "BLEND"
         if double_sided:

@@ -387,3 +387,138 @@ def _outward_tip(m, base, tip):
             out.append((p, c, uv))
     m.tris = out
     return m
+
+
+def tube(points, radii, sides, col, phase_deg=0.0, cap_start=True, cap_end=True, squash=1.0):
+    """A solid swept along a polyline: rings of `radii` around each of `points` (necks, tails, arches).
+
+    Ring frames are parallel-transported along the path so the tube never twists; a zero radius is
+    an apex. squash scales each ring across its second frame axis (an oval section). Every face is
+    turned to face away from the path, so the caller never orders anything by hand.
+    """
+    n = len(points)
+    tangents = []
+    for i in range(n):
+        a = points[max(0, i - 1)]
+        b = points[min(n - 1, i + 1)]
+        tangents.append(normalize(sub(b, a)))
+    ref = (0.0, 1.0, 0.0) if abs(tangents[0][1]) < 0.9 else (1.0, 0.0, 0.0)
+    side = normalize(cross(tangents[0], ref))
+    rings = []
+    for i in range(n):
+        t = tangents[i]
+        side = normalize(sub(side, mul(t, dot(side, t))))
+        other = cross(t, side)
+        row = []
+        for k in range(sides):
+            a = math.radians(phase_deg) + 2.0 * math.pi * k / sides
+            off = add(mul(side, math.cos(a) * radii[i]), mul(other, math.sin(a) * radii[i] * squash))
+            row.append(add(points[i], off))
+        rings.append(row)
+    m = Mesh()
+
+    def facing(tri_pts, away_from):
+        cen = mul(add(add(tri_pts[0], tri_pts[1]), tri_pts[2]), 1.0 / 3.0)
+        return dot(face_normal(*tri_pts), sub(cen, away_from)) >= 0.0
+
+    for i in range(n - 1):
+        mid = mul(add(points[i], points[i + 1]), 0.5)
+        for k in range(sides):
+            j = (k + 1) % sides
+            for tri_pts in ((rings[i][k], rings[i][j], rings[i + 1][j]), (rings[i][k], rings[i + 1][j], rings[i + 1][k])):
+                if length(cross(sub(tri_pts[1], tri_pts[0]), sub(tri_pts[2], tri_pts[0]))) * 0.5 < MIN_TRIANGLE_AREA_M2:
+                    continue
+                if not facing(tri_pts, mid):
+                    tri_pts = (tri_pts[0], tri_pts[2], tri_pts[1])
+                m.tri(tri_pts[0], tri_pts[1], tri_pts[2], col)
+    for (cap, idx, out_dir) in ((cap_start, 0, mul(tangents[0], -1.0)), (cap_end, n - 1, tangents[-1])):
+        if not cap or radii[idx] <= 0.0:
+            continue
+        c = points[idx]
+        row = rings[idx]
+        for k in range(sides):
+            tri_pts = (c, row[k], row[(k + 1) % sides])
+            if dot(face_normal(*tri_pts), out_dir) < 0.0:
+                tri_pts = (c, row[(k + 1) % sides], row[k])
+            m.tri(tri_pts[0], tri_pts[1], tri_pts[2], col)
+    return m
+
+
+def prism(outline, y0, y1, col):
+    """A flat slab: the convex-or-star outline (x, z points, counter-clockwise from above) extruded
+    from y0 to y1. Used for wings, fins, arrow boards and leaves that need some thickness."""
+    m = Mesh()
+    cx = sum(p[0] for p in outline) / len(outline)
+    cz = sum(p[1] for p in outline) / len(outline)
+    lo = [(p[0], y0, p[1]) for p in outline]
+    hi = [(p[0], y1, p[1]) for p in outline]
+    n = len(outline)
+    for i in range(n):
+        j = (i + 1) % n
+        m.quad(lo[i], lo[j], hi[j], hi[i], col)
+    # Fans from the centre: the outline must be star-shaped around its average point.
+    for i in range(n):
+        j = (i + 1) % n
+        m.tri((cx, y1, cz), hi[j], hi[i], col)
+        m.tri((cx, y0, cz), lo[i], lo[j], col)
+    return outward(m, (cx, (y0 + y1) * 0.5, cz))
+
+
+def mat_frame(origin, y_dir, x_hint=(1.0, 0.0, 0.0)):
+    """Matrix whose +Y is y_dir and whose origin is `origin`: puts a feature built along +Y (an eye
+    disc, a claw, a horn) onto a surface with y_dir as its normal."""
+    y = normalize(y_dir)
+    x = sub(x_hint, mul(y, dot(x_hint, y)))
+    if length(x) < 1e-6:
+        x = sub((0.0, 0.0, 1.0), mul(y, y[2]))
+    x = normalize(x)
+    z = cross(x, y)
+    return ((x[0], y[0], z[0], origin[0]), (x[1], y[1], z[1], origin[1]), (x[2], y[2], z[2], origin[2]))
+
+
+def sphere_dir(yaw_deg, pitch_deg):
+    """Unit direction from a head's centre: yaw from straight ahead (+Z) towards +X, pitch up."""
+    y, p = math.radians(yaw_deg), math.radians(pitch_deg)
+    return (math.sin(y) * math.cos(p), math.sin(p), math.cos(y) * math.cos(p))
+
+
+def dot_on(center, radii, yaw_deg, pitch_deg, size, depth, col, sides=8, lift=0.0):
+    """A flat oval dot (eye, cheek, spot) sitting on an ellipsoid's surface at the given direction.
+
+    size is (width, height) of the oval; depth how far it stands out of the surface. The surface
+    point is found on the ellipsoid, the dot's normal is the ellipsoid's normal there.
+    """
+    d = sphere_dir(yaw_deg, pitch_deg)
+    p = (center[0] + d[0] * radii[0], center[1] + d[1] * radii[1], center[2] + d[2] * radii[2])
+    n = normalize((d[0] / radii[0], d[1] / radii[1], d[2] / radii[2]))
+    disc = lathe([(-depth, size[0] * 0.5, size[1] * 0.5), (depth, size[0] * 0.46, size[1] * 0.46)], sides, col)
+    # lathe's ring is in X/Z; the dot's "up" (its height) should follow the surface's up.
+    up_on_surface = sub((0.0, 1.0, 0.0), mul(n, n[1]))
+    frame = mat_frame(add(p, mul(n, lift)), n, x_hint=cross(up_on_surface, n) if length(up_on_surface) > 1e-6 else (1.0, 0.0, 0.0))
+    return disc.transformed(frame)
+
+
+def flat_ring(center, r_in, r_out, y0, y1, segments, col, squash_z=1.0):
+    """A flat washer (ripple rings, rims): a closed annulus from y0 to y1 round centre's x, z."""
+    cx, cz = center[0], center[2]
+    m = Mesh()
+
+    def pt(r, i, y):
+        a = 2.0 * math.pi * i / segments
+        return (cx + r * math.cos(a), y, cz - r * squash_z * math.sin(a))
+    for i in range(segments):
+        j = i + 1
+        m.quad(pt(r_in, i, y1), pt(r_out, i, y1), pt(r_out, j, y1), pt(r_in, j, y1), col)     # top
+        m.quad(pt(r_in, j, y0), pt(r_out, j, y0), pt(r_out, i, y0), pt(r_in, i, y0), col)     # bottom
+        m.quad(pt(r_out, i, y0), pt(r_out, j, y0), pt(r_out, j, y1), pt(r_out, i, y1), col)   # outer wall
+        m.quad(pt(r_in, j, y0), pt(r_in, i, y0), pt(r_in, i, y1), pt(r_in, j, y1), col)       # inner wall
+    return m
+
+
+def arc_points(center, radius, a0_deg, a1_deg, steps):
+    """Points along a circular arc in the YZ plane (angle 0 = +Z, 90 = +Y): arches and curls."""
+    out = []
+    for i in range(steps + 1):
+        a = math.radians(a0_deg + (a1_deg - a0_deg) * i / steps)
+        out.append((center[0], center[1] + radius * math.sin(a), center[2] + radius * math.cos(a)))
+    return out

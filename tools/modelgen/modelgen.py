@@ -15,7 +15,10 @@ import sys
 sys.dont_write_bytecode = True  # keep __pycache__ out of the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import birds  # noqa: E402
+import night_monster  # noqa: E402
 import player  # noqa: E402
+import pond_monster  # noqa: E402
 import props  # noqa: E402
 import terrain  # noqa: E402
 
@@ -43,6 +46,9 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     builders = {"player": player.build, "ground": None}
     builders.update(props.ALL)
+    builders.update(birds.ALL)
+    builders.update(pond_monster.ALL)
+    builders.update(night_monster.ALL)
     names = args.only or list(builders)
     for name in names:
         if name not in builders:

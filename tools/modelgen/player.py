@@ -15,6 +15,8 @@ never leaves a part where the previous clip put it.
 import math
 
 import palette as P
+from animkit import (IDENT_Q, clip_channels, ease_in_out, ease_out_cubic, q_axis, q_from_basis, q_mul, q_rot,
+                     trs_apply, v_add, v_cross, v_dot, v_len, v_lerp, v_scale, v_sub, v_unit)
 from gltfbuild import Gltf
 from meshkit import (Mesh, beam, bevel_box, blob, lathe, mat_chain, mat_rot_x, mat_rot_y, mat_translate,
                      shade, smoothstep)
@@ -54,110 +56,6 @@ WALK_TWIST_DEG = 4.0
 IDLE_BREATH_SCALE = 0.022       # Body y-scale at the top of a breath
 LOOK_DOWN_AT_PHOTO_DEG = 14.0
 LOOK_THROUGH_VIEWFINDER_DEG = 4.0
-
-
-# --- quaternions (x, y, z, w) ---
-
-
-def q_axis(axis, deg):
-    h = math.radians(deg) * 0.5
-    s = math.sin(h)
-    return (axis[0] * s, axis[1] * s, axis[2] * s, math.cos(h))
-
-
-def q_mul(a, b):
-    ax, ay, az, aw = a
-    bx, by, bz, bw = b
-    return (aw * bx + ax * bw + ay * bz - az * by,
-            aw * by - ax * bz + ay * bw + az * bx,
-            aw * bz + ax * by - ay * bx + az * bw,
-            aw * bw - ax * bx - ay * by - az * bz)
-
-
-def q_rot(q, v):
-    x, y, z, w = q
-    u = (x, y, z)
-    t = (2 * (u[1] * v[2] - u[2] * v[1]), 2 * (u[2] * v[0] - u[0] * v[2]), 2 * (u[0] * v[1] - u[1] * v[0]))
-    return (v[0] + w * t[0] + (u[1] * t[2] - u[2] * t[1]),
-            v[1] + w * t[1] + (u[2] * t[0] - u[0] * t[2]),
-            v[2] + w * t[2] + (u[0] * t[1] - u[1] * t[0]))
-
-
-def q_norm(q):
-    n = math.sqrt(sum(c * c for c in q))
-    return tuple(c / n for c in q)
-
-
-def q_from_basis(x, y, z):
-    """Quaternion of the rotation whose matrix columns are the unit vectors x, y, z."""
-    m00, m11, m22 = x[0], y[1], z[2]
-    tr = m00 + m11 + m22
-    if tr > 0:
-        s = math.sqrt(tr + 1.0) * 2
-        q = ((y[2] - z[1]) / s, (z[0] - x[2]) / s, (x[1] - y[0]) / s, 0.25 * s)
-    elif m00 > m11 and m00 > m22:
-        s = math.sqrt(1.0 + m00 - m11 - m22) * 2
-        q = (0.25 * s, (y[0] + x[1]) / s, (z[0] + x[2]) / s, (y[2] - z[1]) / s)
-    elif m11 > m22:
-        s = math.sqrt(1.0 + m11 - m00 - m22) * 2
-        q = ((y[0] + x[1]) / s, 0.25 * s, (z[1] + y[2]) / s, (z[0] - x[2]) / s)
-    else:
-        s = math.sqrt(1.0 + m22 - m00 - m11) * 2
-        q = ((z[0] + x[2]) / s, (z[1] + y[2]) / s, 0.25 * s, (x[1] - y[0]) / s)
-    return q_norm(q)
-
-
-IDENT_Q = (0.0, 0.0, 0.0, 1.0)
-
-
-def v_add(a, b):
-    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
-
-
-def v_sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def v_scale(a, s):
-    return (a[0] * s, a[1] * s, a[2] * s)
-
-
-def v_mulv(a, b):
-    return (a[0] * b[0], a[1] * b[1], a[2] * b[2])
-
-
-def v_dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def v_cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def v_len(a):
-    return math.sqrt(v_dot(a, a))
-
-
-def v_unit(a):
-    n = v_len(a)
-    return (a[0] / n, a[1] / n, a[2] / n)
-
-
-def v_lerp(a, b, t):
-    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
-
-
-def trs_apply(t, r, s, p):
-    return v_add(t, q_rot(r, v_mulv(s, p)))
-
-
-def ease_in_out(u):
-    return smoothstep(0.0, 1.0, u)
-
-
-def ease_out_cubic(u):
-    u = max(0.0, min(1.0, u))
-    return 1.0 - (1.0 - u) ** 3
 
 
 # --- parts ---
@@ -554,35 +452,6 @@ CLIPS = [
 ]
 
 
-def _same_hemisphere(prev, q):
-    if prev is not None and sum(a * b for a, b in zip(prev, q)) < 0.0:
-        return tuple(-c for c in q)
-    return q
-
-
-def clip_channels(node_index, length, segments, loops, pose_fn):
-    times = [length * i / segments for i in range(segments + 1)]
-    samples = [pose_fn(t).channels() for t in times]
-    if loops:
-        samples[-1] = samples[0]        # exact, so the loop has no seam
-    channels = []
-    for name in ANIMATED:
-        tr = [s[name][0] for s in samples]
-        ro = []
-        prev = None
-        for s in samples:
-            q = _same_hemisphere(prev, s[name][1])
-            ro.append(q)
-            prev = q
-        if loops and ro[-1] != ro[0]:
-            ro[-1] = ro[0]
-        sc = [s[name][2] for s in samples]
-        channels.append((node_index[name], "translation", times, tr))
-        channels.append((node_index[name], "rotation", times, ro))
-        channels.append((node_index[name], "scale", times, sc))
-    return channels
-
-
 def build():
     g = Gltf()
     mat = g.material("Player")
@@ -610,5 +479,5 @@ def build():
                                     idx["PhotoCard"]])
     g.roots.append(root)
     for (name, length, segments, loops, fn) in CLIPS:
-        g.animation(name, clip_channels(idx, length, segments, loops, fn))
+        g.animation(name, clip_channels(idx, ANIMATED, length, segments, loops, lambda t, f=fn: f(t).channels()))
     return g

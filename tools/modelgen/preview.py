@@ -29,6 +29,9 @@ SUN_INTENSITY = 0.85
 AMBIENT_INTENSITY = 0.55
 SKY_TOP = "#7EC8E3"
 SKY_HORIZON = "#F6E7C8"
+NIGHT_SKY_TOP = "#1B2440"       # ART.md night sky
+NIGHT_SKY_HORIZON = "#2A3558"
+NIGHT_LIGHT_FACTOR = 1.0 / 6.0  # ART.md: at night the light drops to about a sixth
 FIT_MARGIN = 0.08               # fraction of the image kept empty around the model
 
 COMPONENT = {5126: ("f", 4), 5123: ("H", 2), 5125: ("I", 4), 5121: ("B", 1)}
@@ -165,7 +168,7 @@ def pose_overrides(doc, buffers, clip, t):
 
 
 def collect_triangles(doc, buffers, clip=None, t=0.0):
-    """World-space triangles: (p0, p1, p2, n, (c0, c1, c2), blend, base_color)."""
+    """World-space triangles: ((p0, p1, p2), n, (c0, c1, c2), blend, base_color, emissive)."""
     over = pose_overrides(doc, buffers, clip, t)
     tris = []
 
@@ -180,6 +183,7 @@ def collect_triangles(doc, buffers, clip=None, t=0.0):
                 mat = doc["materials"][prim["material"]]
                 base = mat.get("pbrMetallicRoughness", {}).get("baseColorFactor", [1, 1, 1, 1])
                 blend = mat.get("alphaMode") == "BLEND"
+                glow = tuple(mat.get("emissiveFactor", [0.0, 0.0, 0.0]))
                 pos = read_accessor(doc, buffers, prim["attributes"]["POSITION"])
                 nrm = read_accessor(doc, buffers, prim["attributes"]["NORMAL"])
                 col = read_accessor(doc, buffers, prim["attributes"]["COLOR_0"])
@@ -194,7 +198,7 @@ def collect_triangles(doc, buffers, clip=None, t=0.0):
                     n = apply_dir(m, nrm[a])  # fine for preview: scales are near-uniform
                     nl = math.sqrt(sum(x * x for x in n)) or 1.0
                     n = tuple(x / nl for x in n)
-                    tris.append((p, n, (col[a], col[b], col[c]), blend, base))
+                    tris.append((p, n, (col[a], col[b], col[c]), blend, base, glow))
         for ch in node.get("children", []):
             visit(ch, m)
 
@@ -223,7 +227,7 @@ def norm(v):
     return tuple(x / n for x in v)
 
 
-def render(tris, size, view, center=None, span=None):
+def render(tris, size, view, center=None, span=None, night=False):
     to_cam = norm(VIEWS[view])
     fwd = tuple(-x for x in to_cam)
     up0 = (0.0, 1.0, 0.0) if abs(to_cam[1]) < 0.99 else (0.0, 0.0, -1.0)
@@ -248,7 +252,8 @@ def render(tris, size, view, center=None, span=None):
     def to_px(q):
         return ((q[0] - cx) * scale + W * 0.5, H * 0.5 - (q[1] - cy) * scale, q[2])
 
-    top, hor = hex_lin(SKY_TOP), hex_lin(SKY_HORIZON)
+    top, hor = (hex_lin(NIGHT_SKY_TOP), hex_lin(NIGHT_SKY_HORIZON)) if night else (hex_lin(SKY_TOP), hex_lin(SKY_HORIZON))
+    light_factor = NIGHT_LIGHT_FACTOR if night else 1.0
     color = []
     for y in range(H):
         t = y / (H - 1)
@@ -266,7 +271,8 @@ def render(tris, size, view, center=None, span=None):
     def lit(n):
         d = max(0.0, sum(n[i] * sun[i] for i in range(3)))
         h = 0.5 + 0.5 * n[1]
-        return tuple(SUN_INTENSITY * sun_c[k] * d + AMBIENT_INTENSITY * (gnd_c[k] + (sky_c[k] - gnd_c[k]) * h) for k in range(3))
+        return tuple(light_factor * (SUN_INTENSITY * sun_c[k] * d + AMBIENT_INTENSITY * (gnd_c[k] + (sky_c[k] - gnd_c[k]) * h))
+                     for k in range(3))
 
     order = list(range(len(tris)))
     opaque = [i for i in order if not tris[i][3]]
@@ -274,7 +280,7 @@ def render(tris, size, view, center=None, span=None):
     blended.sort(key=lambda i: -sum(q[2] for q in pts[i]))  # far to near
     culled = 0
     for i in opaque + blended:
-        p, n, cols, blend, base = tris[i]
+        p, n, cols, blend, base, glow = tris[i]
         a, b, c = (to_px(q) for q in pts[i])
         area = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
         # Screen y grows downwards, so a counter-clockwise (front) face has negative area here.
@@ -301,7 +307,7 @@ def render(tris, size, view, center=None, span=None):
                 if z >= drow[x]:
                     continue
                 vc = [w0 * cols[0][k] + w1 * cols[1][k] + w2 * cols[2][k] for k in range(4)]
-                rgb = tuple(vc[k] * base[k] * light[k] for k in range(3))
+                rgb = tuple(vc[k] * base[k] * light[k] + glow[k] for k in range(3))
                 if blend:
                     al = vc[3] * base[3]
                     old = crow[x]
@@ -343,6 +349,39 @@ def write_png(path, rows, w, h):
         f.write(png)
 
 
+def view_basis(view):
+    to_cam = norm(VIEWS[view])
+    fwd = tuple(-x for x in to_cam)
+    up0 = (0.0, 1.0, 0.0) if abs(to_cam[1]) < 0.99 else (0.0, 0.0, -1.0)
+    right = norm((fwd[1] * up0[2] - fwd[2] * up0[1], fwd[2] * up0[0] - fwd[0] * up0[2], fwd[0] * up0[1] - fwd[1] * up0[0]))
+    up = (right[1] * fwd[2] - right[2] * fwd[1], right[2] * fwd[0] - right[0] * fwd[2], right[0] * fwd[1] - right[1] * fwd[0])
+    return right, up, fwd
+
+
+def common_fit(panels):
+    """Centre (world point on the view plane) and span that fit every panel's triangles at once,
+    so a strip of frames shows the motion instead of re-centring each frame."""
+    lo, hi = [1e30] * 2, [-1e30] * 2
+    for (tris, view) in panels:
+        right, up, _fwd = view_basis(view)
+        for tri in tris:
+            for p in tri[0]:
+                x, y = sum(p[i] * right[i] for i in range(3)), sum(p[i] * up[i] for i in range(3))
+                lo = [min(lo[0], x), min(lo[1], y)]
+                hi = [max(hi[0], x), max(hi[1], y)]
+    right, up, _fwd = view_basis(panels[0][1])
+    cx, cy = (lo[0] + hi[0]) * 0.5, (lo[1] + hi[1]) * 0.5
+    center = tuple(right[i] * cx + up[i] * cy for i in range(3))
+    return center, max(hi[0] - lo[0], hi[1] - lo[1]) or 1.0
+
+
+def clip_length(doc, buffers, clip):
+    for a in doc.get("animations", []):
+        if a["name"] == clip:
+            return max(max(read_accessor(doc, buffers, s["input"])) for s in a["samplers"])
+    sys.exit("no clip named %s" % clip)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("model")
@@ -355,27 +394,63 @@ def main():
                     help="also draw another model translated by X,Y,Z (glTF axes), e.g. water on the ground")
     ap.add_argument("--center", help="X,Y,Z (glTF axes) to centre the view on instead of fitting the model")
     ap.add_argument("--span", type=float, help="metres across the image instead of fitting the model")
+    ap.add_argument("--night", action="store_true", help="night sky and a sixth of the light: checks what glows")
+    ap.add_argument("--frames", type=int, default=1,
+                    help="a strip of N frames evenly spread over the clip (needs --clip), or N views with --views")
+    ap.add_argument("--views", help="comma-separated views side by side, e.g. front-left,side,back")
     args = ap.parse_args()
     doc, buffers = load(args.model)
+    if args.views or args.frames > 1:
+        strip(args, doc, buffers)
+        return
     tris = collect_triangles(doc, buffers, args.clip, args.time)
     for item in args.place:
         path, _, at = item.partition("@")
         off = tuple(float(v) for v in at.split(",")) if at else (0.0, 0.0, 0.0)
         pdoc, pbuf = load(path)
-        for (p, n, cols, blend, base) in collect_triangles(pdoc, pbuf):
-            tris.append(([tuple(q[k] + off[k] for k in range(3)) for q in p], n, cols, blend, base))
+        for (p, n, cols, blend, base, glow) in collect_triangles(pdoc, pbuf):
+            tris.append(([tuple(q[k] + off[k] for k in range(3)) for q in p], n, cols, blend, base, glow))
     center = tuple(float(v) for v in args.center.split(",")) if args.center else None
-    color, culled = render(tris, args.size, args.view, center, args.span)
+    color, culled = render(tris, args.size, args.view, center, args.span, args.night)
     rows = downsample(color, args.size)
     name = os.path.splitext(os.path.basename(args.model))[0]
     if args.clip:
         name += "_%s_%.2f" % (args.clip, args.time)
     if args.view != "front-left":
         name += "_" + args.view
+    if args.night:
+        name += "_night"
     out = args.out or os.path.join("/tmp/modelgen", name + ".png")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     write_png(out, rows, args.size, args.size)
     print("%s: %d triangles (%d back-facing), wrote %s" % (name, len(tris), culled, out))
+
+
+def strip(args, doc, buffers):
+    if args.views:
+        views = args.views.split(",")
+        panels = [(collect_triangles(doc, buffers, args.clip, args.time), v) for v in views]
+        fit = None
+    else:
+        if not args.clip:
+            sys.exit("--frames needs --clip")
+        length = clip_length(doc, buffers, args.clip)
+        times = [length * i / (args.frames - 1) for i in range(args.frames)]
+        panels = [(collect_triangles(doc, buffers, args.clip, t), args.view) for t in times]
+        fit = common_fit(panels)
+    rows = None
+    for (tris, view) in panels:
+        center, span = fit if fit else (None, None)
+        color, _culled = render(tris, args.size, view, center, span, args.night)
+        part = downsample(color, args.size)
+        rows = part if rows is None else [a + b for a, b in zip(rows, part)]
+    name = os.path.splitext(os.path.basename(args.model))[0]
+    name += ("_" + args.clip) if args.clip else ""
+    name += "_strip" + ("_night" if args.night else "")
+    out = args.out or os.path.join("/tmp/modelgen", name + ".png")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    write_png(out, rows, args.size * len(panels), args.size)
+    print("wrote %s (%d panels)" % (out, len(panels)))
 
 
 if __name__ == "__main__":

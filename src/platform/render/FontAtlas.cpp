@@ -269,6 +269,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, const glm::vec2&
 }
 
 const Texture& FontAtlas::AtlasTexture() const {
+    if (texture_ && texture_->generation() != GlGeneration()) texture_.reset();  // from an older context
     if (!texture_) {
         texture_ = std::make_unique<Texture>(pixels_.width, pixels_.height, TextureFormat::R8,
                                              pixels_.data.data());

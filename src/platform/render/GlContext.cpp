@@ -1,4 +1,5 @@
 #include "platform/render/GlContext.h"
+#include "platform/render/GlGeneration.h"
 
 #include <GLES3/gl3.h>
 
@@ -102,6 +103,7 @@ GlContext::GlContext(const GlContextSettings& settings) : headless_(settings.hea
         throw Error(reason + (dummy ? " (the dummy driver has no GL; use offscreen)" : ""));
     }
     SDL_GL_MakeCurrent(window_, context_);
+    BumpGlGeneration();  // GPU objects cached from an earlier context are stale from now on
 
     // Mesa answers a 3.0 request with 3.2; anything below 3.0 cannot run our shaders.
     const std::string version = GlVersion();

@@ -44,7 +44,8 @@ GpuMesh::GpuMesh(GpuMesh&& other) noexcept
       indexCount_(std::exchange(other.indexCount_, 0)),
       vertexCount_(std::exchange(other.vertexCount_, 0)),
       boundsMin_(other.boundsMin_),
-      boundsMax_(other.boundsMax_) {}
+      boundsMax_(other.boundsMax_),
+      generation_(other.generation_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -56,11 +57,17 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         vertexCount_ = std::exchange(other.vertexCount_, 0);
         boundsMin_ = other.boundsMin_;
         boundsMax_ = other.boundsMax_;
+        generation_ = other.generation_;
     }
     return *this;
 }
 
 void GpuMesh::Release() {
+    if (generation_ != GlGeneration()) {  // names of a context that is gone
+        vao_ = vbo_ = ebo_ = 0;
+        indexCount_ = vertexCount_ = 0;
+        return;
+    }
     if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
     if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
     if (ebo_ != 0) glDeleteBuffers(1, &ebo_);

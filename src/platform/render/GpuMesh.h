@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/GlGeneration.h"
 
 #include <GLES3/gl3.h>
 
@@ -19,6 +20,8 @@ enum MeshAttribute : GLuint {
 // A mesh uploaded to the GPU (one vertex array, interleaved vertex buffer, 32-bit indices).
 class GpuMesh {
 public:
+    /// The GL context count these names were made under (see GlGeneration).
+    uint64_t generation() const { return generation_; }
     GpuMesh() = default;
     // Uploads `data`; throws std::invalid_argument when it is inconsistent.
     explicit GpuMesh(const MeshData& data);
@@ -57,6 +60,7 @@ private:
     GLsizei vertexCount_ = 0;
     glm::vec3 boundsMin_{0.0f};
     glm::vec3 boundsMax_{0.0f};
+    uint64_t generation_ = GlGeneration();  // the context these names belong to
 };
 
 }  // namespace sq

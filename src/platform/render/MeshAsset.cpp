@@ -24,6 +24,7 @@ MeshAsset::MeshAsset(std::string name, std::vector<MeshData> submeshes)
 MeshAsset::~MeshAsset() = default;
 
 const GpuMesh& MeshAsset::gpu(size_t i) {
+    if (gpu_[i] && gpu_[i]->generation() != GlGeneration()) gpu_[i].reset();  // from an older context
     if (!gpu_[i]) gpu_[i] = std::make_unique<GpuMesh>(cpu_[i]);
     return *gpu_[i];
 }

@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer3D.h"
@@ -135,6 +136,7 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam) {
         ++stats_.itemsDrawn;
     }
     renderer_->Draw(view, light, fog, sky, items_);
+    ParticleBurst::DrawAll(scene, cam, view, *renderer_);
 }
 
 }  // namespace sq

@@ -85,7 +85,8 @@ RenderTarget::RenderTarget(RenderTarget&& other) noexcept
       fbo_(std::exchange(other.fbo_, 0)),
       samplesColor_(std::exchange(other.samplesColor_, 0)),
       resolveFbo_(std::exchange(other.resolveFbo_, 0)),
-      samples_(std::exchange(other.samples_, 0)) {}
+      samples_(std::exchange(other.samples_, 0)),
+      generation_(other.generation_) {}
 
 RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
     if (this != &other) {
@@ -96,11 +97,16 @@ RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
         samplesColor_ = std::exchange(other.samplesColor_, 0);
         resolveFbo_ = std::exchange(other.resolveFbo_, 0);
         samples_ = std::exchange(other.samples_, 0);
+        generation_ = other.generation_;
     }
     return *this;
 }
 
 void RenderTarget::Release() {
+    if (generation_ != GlGeneration()) {  // names of a context that is gone
+        fbo_ = resolveFbo_ = depth_ = samplesColor_ = 0;
+        return;
+    }
     if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
     if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
     if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);

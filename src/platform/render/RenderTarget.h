@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/GlGeneration.h"
 
 #include <GLES3/gl3.h>
 
@@ -18,6 +19,8 @@ struct RenderTargetSettings {
 // std::runtime_error when the driver reports it incomplete.
 class RenderTarget {
 public:
+    /// The GL context count these names were made under (see GlGeneration).
+    uint64_t generation() const { return generation_; }
     RenderTarget(int width, int height, const RenderTargetSettings& settings = {});
     ~RenderTarget();
     RenderTarget(RenderTarget&& other) noexcept;
@@ -55,6 +58,7 @@ private:
     GLuint samplesColor_ = 0;  // multisampled colour, only with samples
     GLuint resolveFbo_ = 0;    // the texture's own framebuffer, only with samples
     int samples_ = 0;
+    uint64_t generation_ = GlGeneration();  // the context these names belong to
 };
 
 }  // namespace sq

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelCache.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace sq {
 
@@ -24,6 +25,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Ensure<Light>();
     TypeRegistry::Ensure<Environment>();
     TypeRegistry::Ensure<ModelInstance>();
+    TypeRegistry::Ensure<ParticleBurst>();
     SceneLoader::RegisterObjectKey("model", [](const Json& value, ObjectKeyContext& ctx) {
         if (!value.is_string() || value.get<std::string>().empty()) {
             throw FieldError(ctx.load.path, "a model file under the assets root, e.g. \"models/tree.gltf\"");

@@ -84,7 +84,8 @@ Texture::Texture(Texture&& other) noexcept
       width_(other.width_),
       height_(other.height_),
       format_(other.format_),
-      mipmaps_(other.mipmaps_) {}
+      mipmaps_(other.mipmaps_),
+      generation_(other.generation_) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
     if (this != &other) {
@@ -94,11 +95,16 @@ Texture& Texture::operator=(Texture&& other) noexcept {
         height_ = other.height_;
         format_ = other.format_;
         mipmaps_ = other.mipmaps_;
+        generation_ = other.generation_;
     }
     return *this;
 }
 
 void Texture::Release() {
+    if (generation_ != GlGeneration()) {  // a name of a context that is gone
+        id_ = 0;
+        return;
+    }
     if (id_ != 0) glDeleteTextures(1, &id_);
     id_ = 0;
 }

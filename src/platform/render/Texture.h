@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/GlGeneration.h"
 
 #include <GLES3/gl3.h>
 
@@ -21,6 +22,8 @@ struct TextureSettings {
 // (row 0 = v 0), tightly packed. Throws std::invalid_argument on bad sizes or regions.
 class Texture {
 public:
+    /// The GL context count these names were made under (see GlGeneration).
+    uint64_t generation() const { return generation_; }
     // `pixels` may be null to leave the contents undefined (for render targets and atlases).
     Texture(int width, int height, TextureFormat format, const void* pixels,
             const TextureSettings& settings = {});
@@ -55,6 +58,7 @@ private:
     int height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA8;
     bool mipmaps_ = false;
+    uint64_t generation_ = GlGeneration();  // the context these names belong to
 };
 
 }  // namespace sq

@@ -48,6 +48,7 @@ void Texture2D::SetPixelsRGBA(int x, int y, int w, int h, const std::vector<uint
 }
 
 const Texture& Texture2D::gpu() {
+    if (gpu_ && gpu_->generation() != GlGeneration()) gpu_.reset();  // from an older context
     if (!gpu_) {
         TextureSettings s;
         s.mipmaps = mipmaps_;

@@ -9,12 +9,12 @@
 namespace sq {
 namespace {
 
-// Finds the component and operation a listener calls on its target. Returns what is wrong
-// (phrased as what the scene should give instead), or an empty string when both were found.
+// Finds the component and operation a listener calls on its target. Returns what is wrong, as
+// "<key> to ..." (what the scene should give instead), or an empty string when both were found.
 std::string Find(const SceneObject& o, const BoundListener& l, Component*& component, const Operation*& op) {
     component = nullptr;
     op = nullptr;
-    if (l.operation.empty()) return "an operation name";
+    if (l.operation.empty()) return "operation to name an operation";
     for (const auto& c : o.components()) {
         if (!l.component.empty() && c->typeName() != l.component) continue;
         if (const Operation* found = c->type().FindOperation(l.operation)) {
@@ -25,13 +25,11 @@ std::string Find(const SceneObject& o, const BoundListener& l, Component*& compo
         // A named type answers for itself: a second component of the same type would have the
         // same operations.
         if (!l.component.empty()) {
-            return "an operation of " + l.component + " ('" + l.operation + "' is not one of its registered operations)";
+            return "operation to name an operation of " + l.component + " ('" + l.operation + "' is not one)";
         }
     }
-    if (!l.component.empty()) {
-        return "a target with a " + l.component + " component ('" + o.name() + "' has none)";
-    }
-    return "a target with a component that has the operation '" + l.operation + "' ('" + o.name() + "' has none)";
+    if (!l.component.empty()) return "target to have a " + l.component + " component ('" + o.name() + "' has none)";
+    return "target to have a component with the operation '" + l.operation + "' ('" + o.name() + "' has none)";
 }
 
 }  // namespace
@@ -47,11 +45,11 @@ void BoundListener::InvokeAll(const std::vector<BoundListener>& listeners, Compo
         if (o && o->markedForDestroy()) continue;
         Component* component = nullptr;
         const Operation* op = nullptr;
-        const std::string problem = o ? Find(*o, l, component, op) : std::string("a target object (it is missing)");
+        const std::string problem = o ? Find(*o, l, component, op) : std::string("target to be an object in the scene (it is missing)");
         if (!problem.empty()) {
             const std::string entry = std::string(listName) + "[" + std::to_string(i) + "]";
             if (owner.FirstReport("listener " + entry + ": " + problem)) {
-                Log::Error("{}: listener {} expected {}; that listener was skipped", owner.DebugName(), entry, problem);
+                Log::Error("{}: listener {} skipped: expected its {}", owner.DebugName(), entry, problem);
             }
             continue;
         }
@@ -66,11 +64,11 @@ std::optional<std::string> BoundListener::Check(const std::vector<BoundListener>
         const BoundListener& l = listeners[i];
         const std::string entry = std::string(listName) + "[" + std::to_string(i) + "]";
         const SceneObject* o = l.target.get();
-        if (!o) return entry + ".target: the id of the object to call (it is null)";
+        if (!o) return entry + ".target to be the id of the object to call (it is null)";
         Component* component = nullptr;
         const Operation* op = nullptr;
         const std::string problem = Find(*o, l, component, op);
-        if (!problem.empty()) return entry + ": " + problem;
+        if (!problem.empty()) return entry + "." + problem;
     }
     return std::nullopt;
 }

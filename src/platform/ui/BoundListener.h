@@ -47,7 +47,7 @@ struct BoundListener {
     static void InvokeAll(const std::vector<BoundListener>& listeners, Component& owner, const char* listName,
                           const OpArg& value = OpArg{});
     /// Load-time check of a list: every entry names an object that has the component and the
-    /// operation. Returns how to fix the first bad entry, or nothing.
+    /// operation. Returns how to fix the first bad entry ("onClick[1].target to ..."), or nothing.
     static std::optional<std::string> Check(const std::vector<BoundListener>& listeners, const char* listName);
 };
 

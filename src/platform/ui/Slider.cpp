@@ -158,8 +158,8 @@ bool Slider::TrackFraction(Vec2 screenPoint, float& fraction) const {
 void Slider::SetFromPointer(Vec2 screenPoint) {
     float at = 0.f;
     if (!TrackFraction(screenPoint, at)) return;
-    const float f = Clamp01(at - grabOffset_);
-    SetNormalizedValue(reversed() ? 1.f - f : f);
+    const float f = at - grabOffset_;
+    SetNormalizedValue(reversed() ? 1.f - f : f);  // clamped there: past the ends means the ends
 }
 
 }  // namespace sq

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorTags.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiBatch.h"
@@ -122,6 +123,8 @@ void UiRenderer::DrawTree(SceneObject& object, const Affine2& parent, float pixe
             try {
                 if (auto* image = dynamic_cast<Image*>(c.get())) {
                     DrawImage(*image, *rect, a, pixelsPerUnit);
+                } else if (auto* raw = dynamic_cast<RawImage*>(c.get())) {
+                    DrawRawImage(*raw, *rect, a, pixelsPerUnit);
                 } else if (auto* text = dynamic_cast<Text*>(c.get())) {
                     DrawText(*text, *rect, a, pixelsPerUnit);
                 }
@@ -159,6 +162,28 @@ void UiRenderer::DrawImage(Image& image, const WidgetRect& rect, const Affine2& 
         q.texture = &sprite->texture()->gpu();
         q.uv = sprite->uv();
     }
+    batch_->Draw(q);
+    ++stats_.graphics;
+    ++stats_.quads;
+}
+
+void UiRenderer::DrawRawImage(const RawImage& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit) {
+    if (image.color.a <= 0.f) return;
+    const Rect box = rect.canvasRect();
+    if (!(box.width > 0.f && box.height > 0.f)) return;
+    // A render texture no camera has drawn into yet has nothing to show.
+    const Texture* texture = image.hasTexture() ? image.GpuTexture() : nullptr;
+    if (image.hasTexture() && !texture) return;
+    const Placement p = Place(box, a, pixelsPerUnit);
+    if (p.flat) return;
+    UiQuad q;
+    q.center = p.center;
+    q.axisX = p.axisX;
+    q.axisY = p.axisY;
+    q.halfSize = Vec2(box.width, box.height) * 0.5f * p.scale;
+    q.color = image.color;
+    q.texture = texture;
+    q.uv = image.uv();
     batch_->Draw(q);
     ++stats_.graphics;
     ++stats_.quads;

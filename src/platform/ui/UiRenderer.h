@@ -10,6 +10,7 @@ namespace sq {
 class Canvas;
 class FontAtlas;
 class Image;
+class RawImage;
 class SceneObject;
 class Text;
 class Texture;
@@ -18,10 +19,10 @@ class WidgetRect;
 
 /// Draws the UI on top of the cameras: every shown canvas in sorting order (lower first, then
 /// scene order), and inside a canvas its widgets in hierarchy order, parents under their
-/// children. Images are sprites or colour shapes, texts are glyphs of UiFonts; each widget turns
-/// and scales about its pivot with its object's local rotation and scale, and carries its
-/// children along. A widget that cannot be drawn (a font or picture that fails) logs an error
-/// once and is skipped. Needs a current GL context when drawing.
+/// children. Images are sprites or colour shapes, raw images their texture, texts are glyphs of
+/// UiFonts; each widget turns and scales about its pivot with its object's local rotation and
+/// scale, and carries its children along. A widget that cannot be drawn (a font or picture that
+/// fails) logs an error once and is skipped. Needs a current GL context when drawing.
 class UiRenderer : public SceneSystem {
 public:
     UiRenderer();
@@ -46,6 +47,7 @@ public:
 private:
     void DrawTree(SceneObject& object, const Affine2& parent, float pixelsPerUnit);
     void DrawImage(Image& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
+    void DrawRawImage(const RawImage& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
     void DrawText(Text& text, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
     const Texture& AtlasTexture(const std::shared_ptr<const FontAtlas>& atlas);
 

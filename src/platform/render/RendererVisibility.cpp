@@ -1,0 +1,83 @@
+#include "platform/render/RendererVisibility.h"
+
+#include "platform/core/Guard.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace sq {
+
+void RendererVisibility::OnRender(Scene& scene) {
+    ++frame_;
+    views_.clear();
+    for (Camera* cam : scene.FindActiveComponents<Camera>()) {
+        const Rect px = cam->pixelRect();
+        // A camera with an empty viewport draws nothing, so it sees nothing.
+        if (px.width <= 0.f || px.height <= 0.f) continue;
+        views_.push_back({cam->FrustumPlanes(), cam->cullingMask});
+    }
+
+    for (MeshRenderer* r : scene.FindActiveComponents<MeshRenderer>()) {
+        Entry& e = entries_[r];
+        if (e.renderer.get() != r) e = Entry{Ref<MeshRenderer>(r), false, 0};  // new, or a reused address
+        e.frame = frame_;
+        bool seen = false;
+        // A renderer without a mesh draws nothing, so no camera can see it.
+        if (r->mesh) {
+            const uint32_t layerBit = 1u << (static_cast<uint32_t>(r->gameObject().layer()) & 31u);
+            const Bounds bounds = r->worldBounds();
+            for (const CameraView& v : views_) {
+                if ((static_cast<uint32_t>(v.cullingMask) & layerBit) == 0) continue;
+                if (TestPlanesAABB(v.planes, bounds)) {
+                    seen = true;
+                    break;
+                }
+            }
+        }
+        if (seen == e.seen) continue;
+        e.seen = seen;
+        Notify(*r, seen);
+    }
+
+    // Renderers that stopped being shown (or were destroyed) since the last test.
+    lost_.clear();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.frame == frame_) {
+            ++it;
+            continue;
+        }
+        MeshRenderer* r = it->second.renderer.get();
+        if (it->second.seen && r) lost_.push_back(r);
+        it = entries_.erase(it);
+    }
+    for (MeshRenderer* r : lost_) Notify(*r, false);
+}
+
+void RendererVisibility::Notify(MeshRenderer& renderer, bool visible) {
+    // Collected first: a call may add or remove components of the object.
+    std::vector<Component*> receivers;
+    for (const auto& c : renderer.gameObject().components()) {
+        if (c->isShown()) receivers.push_back(c.get());
+    }
+    for (Component* c : receivers) {
+        if (!c->isShown()) continue;
+        if (visible) {
+            Guarded(c, "became visible", [c] { c->OnBecameVisible(); });
+        } else {
+            Guarded(c, "became invisible", [c] { c->OnBecameInvisible(); });
+        }
+    }
+}
+
+bool RendererVisibility::IsSeen(const MeshRenderer& renderer) const {
+    auto it = entries_.find(&renderer);
+    return it != entries_.end() && it->second.renderer.get() == &renderer && it->second.seen;
+}
+
+size_t RendererVisibility::seenCount() const {
+    size_t n = 0;
+    for (const auto& [r, e] : entries_) n += e.seen ? 1 : 0;
+    return n;
+}
+
+}  // namespace sq

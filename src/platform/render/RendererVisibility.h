@@ -1,0 +1,50 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/math/Plane.h"
+
+namespace sq {
+
+class Camera;
+class MeshRenderer;
+
+/// Tells objects when a camera starts or stops seeing them. Each frame, in the render phase (the
+/// same with rendering off or headless), every shown mesh renderer's world bounds are tested
+/// against the frustum of every shown camera that draws its layer. When a renderer goes from seen
+/// by no camera to seen by some, the shown components of its object get OnBecameVisible; the
+/// other way, OnBecameInvisible (also when the renderer stops being shown while seen).
+class RendererVisibility : public SceneSystem {
+public:
+    void OnRender(Scene& scene) override;
+
+    /// Whether a camera saw the renderer at the last test.
+    bool IsSeen(const MeshRenderer& renderer) const;
+    /// Renderers seen at the last test.
+    size_t seenCount() const;
+
+private:
+    struct Entry {
+        Ref<MeshRenderer> renderer;
+        bool seen = false;
+        uint64_t frame = 0;  // frame of the last test that found it shown
+    };
+    struct CameraView {
+        std::array<Plane, 6> planes;
+        int32_t cullingMask = -1;
+    };
+
+    void Notify(MeshRenderer& renderer, bool visible);
+
+    std::unordered_map<const MeshRenderer*, Entry> entries_;
+    std::vector<CameraView> views_;     // scratch: this frame's cameras
+    std::vector<MeshRenderer*> lost_;   // scratch: seen renderers no longer shown
+    uint64_t frame_ = 0;
+};
+
+}  // namespace sq

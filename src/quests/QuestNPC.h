@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/InforAQuest.h"
+#include "core/NpcQuestState.h"
+#include "core/QuestState.h"
+#include "core/QuestType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Sprite.h"
+
+namespace sq {
+
+/// A quest giver's record, on the character's object: the quest's id, name, description,
+/// picture, dialog lines and requirement list, the point the quest arrow aims at, and the
+/// giver's two states. Read by the quest manager, popup, target registry, arrow and interaction.
+class QuestNPC : public Component {
+public:
+    static constexpr const char* kTypeName = "QuestNPC";
+    static void Describe(TypeBuilder<QuestNPC>& t);
+
+    /// The point the quest arrow aims at (null while unset; the giver fills in its own transform).
+    SceneObject* GetQuestPos() const { return _questPos.get(); }
+    /// The requirement list itself (not a copy).
+    InforAQuestList& GetAllTypeObjectNeedTargetOnQuest() { return _listQuestTypeObjectOnQuest; }
+    const InforAQuestList& GetAllTypeObjectNeedTargetOnQuest() const { return _listQuestTypeObjectOnQuest; }
+    int32_t GetIDQuest() const { return _idQuest; }
+    QuestType GetTypeQuest() const { return _questType; }
+    QuestState GetQuestState() const { return _questState; }
+    NpcQuestState GetNPCQuestState() const { return _npcQuestState; }
+    const std::string& GetTextNameQuest() const { return _textNameQuest; }
+    const std::string& GetTextDescribeQuest() const { return _textDescribeQuest; }
+    const std::shared_ptr<Sprite>& GetImageQuest() const { return _imageDemo; }
+    bool GetInitDone() const { return _initDone; }
+
+private:
+    int32_t _idQuest = 0;
+    QuestState _questState = QuestState::WaitActive;
+    QuestType _questType = QuestType::PhotoPerson;
+    NpcQuestState _npcQuestState = NpcQuestState::Wait;
+    std::string _textNameQuest;
+    std::string _textDescribeQuest;
+    std::shared_ptr<Sprite> _imageDemo;
+    std::vector<std::string> _dialogText;
+    bool _isDoneQuest = false;
+    Ref<SceneObject> _questPos;
+    // Will hold the character's DialogNPCController (mood icon and speech bubble); typed loosely
+    // until the dialog exists.
+    Ref<Component> _dialogController;
+    // The component of this object that implements IActiveTalk, found on the first frame.
+    Ref<Component> _iActiveTalk;
+    InforAQuestList _listQuestTypeObjectOnQuest;
+    bool _initDone = false;
+};
+
+}  // namespace sq

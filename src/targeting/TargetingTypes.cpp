@@ -1,0 +1,15 @@
+#include "targeting/TargetingTypes.h"
+
+#include "targeting/TargetIcon.h"
+#include "targeting/TargetIconManager.h"
+#include "targeting/TargetObject.h"
+
+namespace sq {
+
+void RegisterTargetingTypes() {
+    TypeRegistry::Ensure<TargetObject>();
+    TypeRegistry::Ensure<TargetIcon>();
+    TypeRegistry::Ensure<TargetIconManager>();
+}
+
+}  // namespace sq
