@@ -1,6 +1,8 @@
 #include "camera/CameraTypes.h"
 
+#include "camera/ButtonPhoto.h"
 #include "camera/CameraPhotoController.h"
+#include "camera/EffectComple.h"
 #include "camera/PhotoOutPut.h"
 #include "camera/ScreenCamera.h"
 
@@ -10,6 +12,8 @@ void RegisterCameraTypes() {
     TypeRegistry::Ensure<CameraPhotoController>();
     TypeRegistry::Ensure<ScreenCamera>();
     TypeRegistry::Ensure<PhotoOutPut>();
+    TypeRegistry::Ensure<ButtonPhoto>();
+    TypeRegistry::Ensure<EffectComple>();
 }
 
 }  // namespace sq

@@ -22,12 +22,13 @@ public:
 
     /// The printed photo held in the character's hands.
     Ref<SceneObject> photo{"photo"};
-    /// State ids, from the state names.
+    /// State ids, from the state names: standing with the camera down.
     int32_t stringAnimationIdle = Animator::StringToHash("Idle");
     /// Raise the camera.
     int32_t stringAnimationQuayDoc = Animator::StringToHash("QuayDoc");
     /// Go on photographing after a shown photo.
     int32_t stringAnimationContinuePhoto = Animator::StringToHash("ContinuePhoto");
+    /// Holding the camera up.
     int32_t stringAnimationIdleTamAnh = Animator::StringToHash("Idle_TamAnh");
     /// Show the taken photo.
     int32_t stringAnimationShowTamAnh = Animator::StringToHash("ThuMayVeIdle");

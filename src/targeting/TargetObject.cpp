@@ -35,9 +35,9 @@ bool TargetObject::IsVisibleToCamera(Vec3 position) const {
     const Vec3 v = cam.WorldToViewportPoint(position);
     if (!(v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f && v.z > 0.f)) return false;
     const Vec3 origin = cam.transform().position();
-    PhysicsWorld& world = scene().GetOrAddSystem<PhysicsWorld>();
+    if (!world_) world_ = &scene().GetOrAddSystem<PhysicsWorld>();
     RaycastHit hit;
-    if (!world.Raycast(origin, position - origin, kMaxSightDistance, static_cast<uint32_t>(obstructionLayer), hit)) {
+    if (!world_->Raycast(origin, position - origin, kMaxSightDistance, static_cast<uint32_t>(obstructionLayer), hit)) {
         return false;
     }
     // Only this very object counts: a collider on a child or anything in front hides the target.
@@ -76,7 +76,9 @@ void TargetObject::OnLateUpdate() {
     SceneObject* point = _posTarget.get();
     if (!point) return;  // the tracked point is gone: nothing left to test
     // The frame's targets share one physics sync (see TargetRayBatch).
-    TargetRayBatch::Begin(scene());
+    if (!rayBatch_) rayBatch_ = &TargetRayBatch::Of(scene());
+    if (!world_) world_ = &scene().GetOrAddSystem<PhysicsWorld>();
+    rayBatch_->Open(*world_);
     const bool v = IsVisibleToCamera(point->transform().position());
     if (v == _isVisible) return;
     _isVisible = v;

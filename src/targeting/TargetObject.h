@@ -11,6 +11,8 @@
 namespace sq {
 
 class Camera;
+class PhysicsWorld;
+class TargetRayBatch;
 
 /// Makes its object photographable: carries the target's kind and, after all per-frame updates,
 /// tests whether the tracked point can really be seen from the main camera (inside the view and
@@ -64,6 +66,9 @@ private:
     bool _isStartCheck = false;
     Callback<bool> _targetCamera;
     Callback<> _actionAfterPhoto;
+    // The scene's systems, looked up once (they live as long as the scene).
+    mutable PhysicsWorld* world_ = nullptr;
+    TargetRayBatch* rayBatch_ = nullptr;
 };
 
 }  // namespace sq

@@ -10,11 +10,15 @@ TargetRayBatch::~TargetRayBatch() {
     (void)batch_.release();
 }
 
+TargetRayBatch& TargetRayBatch::Of(Scene& scene) {
+    // The world first, so it is listed before this system.
+    scene.GetOrAddSystem<PhysicsWorld>();
+    return scene.GetOrAddSystem<TargetRayBatch>();
+}
+
 PhysicsWorld& TargetRayBatch::Begin(Scene& scene) {
-    // The world first, so it is listed (and kept) before this system.
     PhysicsWorld& world = scene.GetOrAddSystem<PhysicsWorld>();
-    TargetRayBatch& self = scene.GetOrAddSystem<TargetRayBatch>();
-    if (!self.batch_) self.batch_ = std::make_unique<PhysicsWorld::QueryBatch>(world);
+    Of(scene).Open(world);
     return world;
 }
 

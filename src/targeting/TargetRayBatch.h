@@ -18,6 +18,12 @@ public:
 
     /// The scene's physics world, with the frame's batch open.
     static PhysicsWorld& Begin(Scene& scene);
+    /// The scene's batch system (made with the world listed before it).
+    static TargetRayBatch& Of(Scene& scene);
+    /// Opens the frame's batch on the world if it is not open yet.
+    void Open(PhysicsWorld& world) {
+        if (!batch_) batch_ = std::make_unique<PhysicsWorld::QueryBatch>(world);
+    }
     /// Closes the batch if one is open (the render phase does; so does a target's destruction).
     static void End(Scene& scene);
 

@@ -337,8 +337,8 @@ TEST_F(ParticleBurstTest, ParticlesRiseSlowUnderGravityAndVanishAfterTheirLifeti
     ASSERT_FALSE(p.particles().empty());
     for (const auto& q : p.particles()) {
         EXPECT_NEAR(q.velocity.y, 0.f, 1e-3f) << "5 up less 10 x 0.5 s";
-        EXPECT_GT(q.position.y, 2.f);
-        EXPECT_LT(q.position.y, 2.6f);
+        // 5 x 0.5 - 10 x 0.5^2 / 2 = 1.25 up, within a frame's step of the integration.
+        EXPECT_NEAR(q.position.y, 1.25f, 0.1f);
     }
     StepSeconds(0.5);
     EXPECT_TRUE(p.particles().empty());
@@ -389,12 +389,21 @@ TEST_F(ParticleBurstTest, StopAndHidingDropEveryParticle) {
 }
 
 TEST_F(ParticleBurstTest, LoaderRejectsABurstThatCannotPlay) {
-    for (const char* fields : {R"({"count": -1})", R"({"count": 100000})", R"({"lifetime": 0})"}) {
-        SCOPED_TRACE(fields);
+    struct Case {
+        const char* fields;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"count": -1})", "a count between 0 and"},
+        {R"({"count": 100000})", "a count between 0 and"},
+        {R"({"lifetime": 0})", "a lifetime above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
         const std::string error = test::LoadError(
             scene(), std::string(R"({"objects": [{"name": "B", "components": [{"type": "ParticleBurst", "fields": )") +
-                         fields + "}]}]}");
-        EXPECT_NE(error.find("ParticleBurst"), std::string::npos) << error;
+                         c.fields + "}]}]}");
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
     test::LoadSceneText(scene(), R"({"objects": [{"name": "B", "components": [
         {"type": "ParticleBurst", "fields": {"isPlaying": true, "count": 7}}]}]})");

@@ -139,9 +139,11 @@ TEST_F(TargetIconManagerTest, TheFramePulsesInRealTimeWhileMetAndSettlesInGameTi
     StepFrames(3);
     EXPECT_GT(FrameScale().x, 1.f);
 
-    registry_->EffectTargetConnectObject(false, TypeObjectTarget::bird);
+    registry_->EffectTargetConnectObject(false, TypeObjectTarget::bird);  // one bird left: still met
+    StepFrames(3);
     registry_->EffectTargetConnectObject(false, TypeObjectTarget::bird);
     const Vec3 at = FrameScale();
+    ASSERT_GT(at.x, 1.f + 1e-3f);
     StepFrames(12);
     EXPECT_EQ(FrameScale(), at) << "the return runs on game time, which stands still";
     time().SetTimeScale(1.f);
@@ -314,9 +316,12 @@ TEST_F(TargetIconManagerTest, ANewPhotoEmptiesTheTallyAndRestsTheFrameSilently) 
 
 class TargetIconManagerFlowTest : public TargetIconManagerTest {
 protected:
+    /// At this depth the lock zone spans x = -1.8 .. 1.8, room for three unit boxes side by side.
+    static constexpr float kDepth = 20.f;
+
     /// A target in the lock zone whose owner records its reactions as "<name>:...".
     TargetObject& AddFramed(const std::string& name, TypeObjectTarget kind, float x) {
-        TargetObject& t = AddTarget(name, kind, Vec3(x, 0.f, 10.f));
+        TargetObject& t = AddTarget(name, kind, Vec3(x, 0.f, kDepth));
         auto* owner = t.gameObject().AddComponent<test::OwnerProbe>();
         owner->label = name;
         t.InitTargetObject(static_cast<TypeObjectTarget>(-1), owner->framedCallback(), owner->afterPhotoCallback());
@@ -327,12 +332,12 @@ protected:
 TEST_F(TargetIconManagerFlowTest, LockingTheAskedTargetsReadiesTheShotAndThePhotoIsJudged) {
     LoadRig();
     registry_->SetTargetObjectQuestData(&AddGiver(5, "bird:1 monster:1"));
-    AddFramed("Bird", TypeObjectTarget::bird, -0.3f);
-    AddFramed("Monster", TypeObjectTarget::monster, 0.3f);
+    AddFramed("Bird", TypeObjectTarget::bird, -1.2f);
+    AddFramed("Monster", TypeObjectTarget::monster, 1.2f);
     StepFrames(3);
     EXPECT_EQ(Tally(), "bird:1 monster:1");
     const auto calls = TakeCalls();
-    EXPECT_EQ(calls.back(), "ready:true") << testing::PrintToString(calls);
+    EXPECT_EQ(calls, Lines({"ready:false", "Bird:framed", "ready:true", "Monster:framed"}));
     EXPECT_TRUE(FrameTweening());
 
     // The shot: the icon layer goes, the photo event comes, then the verdict.
@@ -348,8 +353,8 @@ TEST_F(TargetIconManagerFlowTest, LockingTheAskedTargetsReadiesTheShotAndThePhot
 TEST_F(TargetIconManagerFlowTest, ATargetIsCountedOnceWhenItsIconReportsItsLockAgain) {
     LoadRig();
     registry_->SetTargetObjectQuestData(&AddGiver(3, "bird:3"));
-    AddFramed("Bird1", TypeObjectTarget::bird, -0.3f);
-    AddFramed("Bird2", TypeObjectTarget::bird, 0.3f);
+    AddFramed("Bird1", TypeObjectTarget::bird, -1.2f);
+    AddFramed("Bird2", TypeObjectTarget::bird, 1.2f);
     StepFrames(3);
     ASSERT_EQ(Tally(), "bird:2");
     // Continue after a photo: the layer is shown again without a new photo's reset, and both icons
@@ -362,7 +367,7 @@ TEST_F(TargetIconManagerFlowTest, ATargetIsCountedOnceWhenItsIconReportsItsLockA
     EXPECT_EQ(Count(LogLevel::Info, "photo faild"), 1);
 
     // An unlock then takes the bird away once, and a new photo starts from nothing.
-    scene().Find("Bird1")->transform().SetPosition(Vec3(3.f, 0.f, 10.f));
+    scene().Find("Bird1")->transform().SetPosition(Vec3(-5.f, 0.f, kDepth));  // in view, out of the zone
     StepFrames(1);
     EXPECT_EQ(Tally(), "bird:1");
     registry_->ResetIconTargetStartPhoto();
@@ -371,7 +376,7 @@ TEST_F(TargetIconManagerFlowTest, ATargetIsCountedOnceWhenItsIconReportsItsLockA
     EXPECT_EQ(Tally(), "bird:1") << "the bird still in the zone counts again after the reset";
 
     AddFramed("Bird3", TypeObjectTarget::bird, 0.f);
-    scene().Find("Bird1")->transform().SetPosition(Vec3(-0.6f, 0.f, 10.f));
+    scene().Find("Bird1")->transform().SetPosition(Vec3(-1.2f, 0.f, kDepth));
     StepFrames(3);
     EXPECT_EQ(Tally(), "bird:3");
     TakeCalls();

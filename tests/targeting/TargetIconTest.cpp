@@ -164,7 +164,8 @@ TEST_F(TargetIconTest, TheAfterPhotoReactionRunsOnceForItsOwnKindEvenWhenHidden)
     TakeCalls();
     hub_->ActiveEventActiveActionAfterPhoto(TypeObjectTarget::bird);
     hub_->ActiveEventActiveActionAfterPhoto(TypeObjectTarget::bird);
-    EXPECT_EQ(TakeCalls(), Lines({"owner:afterPhoto"}));
+    // The hub probe hears both events; the owner only the first.
+    EXPECT_EQ(TakeCalls(), Lines({"afterPhoto:1", "owner:afterPhoto", "afterPhoto:1"}));
     EXPECT_FALSE(icon.hasActionAfterPhoto());
 }
 

@@ -161,7 +161,7 @@ TEST_F(TargetObjectTest, SetUpTakesOnlyAKindNotNegativeButAlwaysBothCallbacks) {
         TargetObject& t = AddTarget("T", TypeObjectTarget::bird, Vec3(0.f, 0.f, 10.f));
         t.InitTargetObject(TypeObjectTarget::girl, owner->framedCallback(), owner->afterPhotoCallback());
         ASSERT_TRUE(t.targetCamera());
-        SetField(t, "_typeOfThisObject", static_cast<int>(TypeObjectTarget::bird));
+        test::SetField(t, "_typeOfThisObject", static_cast<int>(TypeObjectTarget::bird));
         t.InitTargetObject(static_cast<TypeObjectTarget>(c.kind),
                            c.withCallbacks ? owner->framedCallback() : Callback<bool>(),
                            c.withCallbacks ? owner->afterPhotoCallback() : Callback<>());

@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True  # keep __pycache__ out of the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import birds  # noqa: E402
+import characters  # noqa: E402
 import night_monster  # noqa: E402
 import player  # noqa: E402
 import pond_monster  # noqa: E402
@@ -49,6 +50,7 @@ def main():
     builders.update(birds.ALL)
     builders.update(pond_monster.ALL)
     builders.update(night_monster.ALL)
+    builders.update(characters.ALL)
     names = args.only or list(builders)
     for name in names:
         if name not in builders:

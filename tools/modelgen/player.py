@@ -176,20 +176,28 @@ def head():
     # A little tuft on top.
     m.extend(lathe([(0.0, 0.05, 0.03), (0.09, 0.0, 0.0)], 4, P.HAIR).transformed(
         mat_chain(mat_translate(0.03, 0.6, 0.02), mat_rot_x(-25.0), mat_rot_y(30.0))))
-    # Face: two tall oval eyes, pink cheeks and a small smile, laid flat on the two front facets
-    # (a vertex of the head points straight ahead, so each eye has a facet of its own).
+    m.extend(face_features())
+    return m
+
+
+def face_features(smile=True, blush=True):
+    """Two tall oval eyes with a glint, pink cheeks and a small smile, laid flat on the head's two
+    front facets (a vertex of the head points straight ahead, so each eye has a facet of its own)."""
+    m = Mesh()
     for sx in (1.0, -1.0):
         f = facet_frame(sx, 2, 3)
         eye = lathe([(-0.004, 0.021, 0.036), (0.006, 0.019, 0.034)], 8, P.INK).transformed(mat_rot_x(90.0))
         m.extend(eye, mat_chain(f, mat_translate(0.0, EYE_Y - 0.25, 0.0)))
         glint = lathe([(0.0, 0.007, 0.007), (0.008, 0.006, 0.006)], 6, P.WHITE).transformed(mat_rot_x(90.0))
         m.extend(glint, mat_chain(f, mat_translate(0.006, EYE_Y - 0.25 + 0.013, 0.004)))
-        cheek = lathe([(-0.002, 0.026, 0.016), (0.003, 0.024, 0.014)], 8, P.BLUSH).transformed(mat_rot_x(90.0))
-        m.extend(cheek, mat_chain(f, mat_translate(sx * 0.035, EYE_Y - 0.25 - 0.058, 0.0)))
-        # Half a smile per facet, meeting at the ridge.
-        a = (-sx * 0.086, EYE_Y - 0.25 - 0.062, 0.002)
-        b = (-sx * 0.06, EYE_Y - 0.25 - 0.054, 0.002)
-        m.extend(beam(a, b, 0.012, 0.006, P.INK, up_hint=(0.0, 0.0, 1.0)), f)
+        if blush:
+            cheek = lathe([(-0.002, 0.026, 0.016), (0.003, 0.024, 0.014)], 8, P.BLUSH).transformed(mat_rot_x(90.0))
+            m.extend(cheek, mat_chain(f, mat_translate(sx * 0.035, EYE_Y - 0.25 - 0.058, 0.0)))
+        if smile:
+            # Half a smile per facet, meeting at the ridge.
+            a = (-sx * 0.086, EYE_Y - 0.25 - 0.062, 0.002)
+            b = (-sx * 0.06, EYE_Y - 0.25 - 0.054, 0.002)
+            m.extend(beam(a, b, 0.012, 0.006, P.INK, up_hint=(0.0, 0.0, 1.0)), f)
     return m
 
 

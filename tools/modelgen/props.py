@@ -9,8 +9,8 @@ import random
 
 import palette as P
 from gltfbuild import Gltf
-from meshkit import (Mesh, add, beam, blade, blob, lathe, mat_chain, mat_rot_x, mat_rot_y, mat_rot_z, mat_translate,
-                     mix, octa, shade)
+from meshkit import (Mesh, add, beam, bevel_box, blade, blob, hex_rgba, lathe, mat_chain, mat_rot_x, mat_rot_y, mat_rot_z,
+                     mat_translate, mix, octa, prism, shade)
 
 # Flat surfaces read better with a little per-face brightness noise (low-poly "hand-cut" look).
 FACE_JITTER = 0.04
@@ -326,6 +326,204 @@ def shadow_blob():
     return single("ShadowBlob", m, "ShadowBlob", blend=True)
 
 
+# --- quest and village props ---
+
+
+def multi(node_name, parts):
+    """One node, one mesh with a primitive per (Mesh, material name, material options) in order:
+    for props whose renderer needs a second material (a picture to fill, a pane that glows)."""
+    g = Gltf()
+    prims = []
+    for (mesh, mat_name, opts) in parts:
+        prims.append((mesh, g.material(mat_name, **opts)))
+    g.roots.append(g.node(node_name, mesh=g.mesh(node_name, prims)))
+    return g
+
+
+def plank(lo, hi, col, rng, bevel=0.01):
+    """A board with the hand-cut look: top faces a little lighter, every face jittered."""
+    m = bevel_box(lo, hi, bevel, col)
+    return m.paint(lambda c, n, i: jittered(shade(col, 1.08) if n[1] > TOP_FACE_NORMAL_Y else col, rng))
+
+
+def square_post(x, z, height, half, col, rng, cap=True):
+    r = half * math.sqrt(2.0)
+    rings = [(-0.1, r, r, x, z), (height, r, r, x, z)]
+    if cap:
+        rings.append((height + half * 0.9, r * 0.35, r * 0.35, x, z))
+    m = lathe(rings, 4, col, phase_deg=45.0)
+    return m.paint(lambda c, n, i: jittered(col if n[1] < 0.5 else shade(col, 1.1), rng))
+
+
+FEEDER_TRAY_Y = 1.0
+
+
+def feeding_spot():
+    """A little bird table: a post, a tray of seed with a rim, a gabled roof on four corner posts,
+    and a sack of seed leaning on the foot."""
+    rng = random.Random(111)
+    m = Mesh()
+    m.extend(square_post(0.0, 0.0, FEEDER_TRAY_Y, 0.045, P.WOOD, rng, cap=False))
+    for (dx, dz) in ((1, 0), (-1, 0), (0, 1), (0, -1)):     # foot braces
+        m.extend(beam((dx * 0.26, -0.03, dz * 0.26), (dx * 0.03, 0.28, dz * 0.03), 0.045, 0.045, P.WOOD_DARK))
+    for (dx, dz) in ((1, 0), (-1, 0)):                     # tray brackets
+        m.extend(beam((dx * 0.03, FEEDER_TRAY_Y - 0.2, 0.0), (dx * 0.2, FEEDER_TRAY_Y - 0.02, 0.0), 0.035, 0.035, P.WOOD_DARK))
+    y = FEEDER_TRAY_Y
+    hx, hz = 0.34, 0.26
+    m.extend(plank((-hx, y - 0.03, -hz), (hx, y + 0.02, hz), P.WOOD, rng))
+    for (lo, hi) in (((-hx, y, hz - 0.03), (hx, y + 0.06, hz)), ((-hx, y, -hz), (hx, y + 0.06, -hz + 0.03)),
+                     ((-hx, y, -hz), (-hx + 0.03, y + 0.06, hz)), ((hx - 0.03, y, -hz), (hx, y + 0.06, hz))):
+        m.extend(plank(lo, hi, P.WOOD_DARK, rng, bevel=0.006))
+    # Seed heaped in the tray.
+    m.extend(lathe([(y + 0.015, 0.26, 0.18), (y + 0.035, 0.2, 0.13), (y + 0.05, 0.0, 0.0)], 8, P.WOOD_CUT, phase_deg=22.5))
+    m.extend(seed_scatter(random.Random(112), (0.0, y + 0.03, 0.0), 0.22, 0.15, 18))
+    # Roof: four corner posts, two sloping boards and a ridge.
+    for (sx, sz) in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        m.extend(beam((sx * (hx - 0.04), y + 0.02, sz * (hz - 0.04)), (sx * (hx - 0.04), y + 0.36, sz * (hz - 0.04)),
+                      0.03, 0.03, P.WOOD_DARK))
+    roof_col = P.CORAL_RED
+    ridge_y = y + 0.52
+    for sz in (1.0, -1.0):
+        board = bevel_box((-hx - 0.06, -0.015, 0.0), (hx + 0.06, 0.015, 0.37), 0.008, roof_col)
+        board.paint(lambda c, n, i: jittered(shade(roof_col, 1.06) if n[1] > 0.3 else shade(roof_col, 0.85), rng))
+        tilt = math.degrees(math.atan2(0.2, hz + 0.05))
+        if sz > 0:
+            place = mat_chain(mat_translate(0.0, ridge_y, 0.0), mat_rot_x(tilt))
+        else:
+            place = mat_chain(mat_translate(0.0, ridge_y, 0.0), mat_rot_y(180.0), mat_rot_x(tilt))
+        m.extend(board.transformed(place))
+    m.extend(beam((-hx - 0.08, ridge_y + 0.01, 0.0), (hx + 0.08, ridge_y + 0.01, 0.0), 0.05, 0.05, P.WOOD_DARK))
+    # A seed sack at the foot, tied at the neck.
+    sack = blob((0.3, 0.17, 0.22), (0.16, 0.18, 0.14), 1, P.SAND, seed=113, jitter=0.06, flatten_below=-0.85)
+    sack.paint(two_tone(shade(P.SAND, 1.04), shade(P.SAND, 0.92), seed=114))
+    m.extend(sack)
+    m.extend(lathe([(0.3, 0.06, 0.05, 0.3, 0.22), (0.36, 0.05, 0.045, 0.3, 0.22)], 6, P.WOOD_DARK))
+    m.extend(lathe([(0.36, 0.075, 0.065, 0.3, 0.22), (0.42, 0.09, 0.08, 0.3, 0.22)], 6, shade(P.SAND, 0.95)))
+    return single("FeedingSpot", m, "FeedingSpot")
+
+
+SEED_COLOURS = (P.MUSTARD, P.WOOD, P.WOOD_CUT, P.WOOD_DARK, P.PANEL)
+
+
+def seed_scatter(rng, center, rx, rz, count):
+    m = Mesh()
+    for i in range(count):
+        a = rng.uniform(0.0, 2.0 * math.pi)
+        r = math.sqrt(rng.uniform(0.0, 1.0))
+        x = center[0] + math.cos(a) * r * rx
+        z = center[2] - math.sin(a) * r * rz
+        y = center[1] + (1.0 - r) * 0.015
+        seed = octa((0.0, 0.0, 0.0), (0.012, 0.006, 0.007), SEED_COLOURS[i % len(SEED_COLOURS)])
+        m.extend(seed, mat_chain(mat_translate(x, y, z), mat_rot_y(rng.uniform(0.0, 180.0)), mat_rot_z(rng.uniform(-20, 20))))
+    return m
+
+
+FOOD_RADIUS_M = 0.075
+
+
+def food():
+    """A little pile of seed and crumbs, 0.15 m across: what the player puts out for the birds."""
+    rng = random.Random(121)
+    m = lathe([(-0.005, FOOD_RADIUS_M, FOOD_RADIUS_M * 0.9), (0.008, FOOD_RADIUS_M * 0.8, FOOD_RADIUS_M * 0.72),
+               (0.022, FOOD_RADIUS_M * 0.42, FOOD_RADIUS_M * 0.38), (0.03, 0.0, 0.0)], 9, P.WOOD_CUT, phase_deg=10.0)
+    m.paint(lambda c, n, i: jittered(P.WOOD_CUT, rng, 0.06))
+    m.extend(seed_scatter(rng, (0.0, 0.012, 0.0), FOOD_RADIUS_M * 0.85, FOOD_RADIUS_M * 0.8, 26))
+    # A few crumbs rolled away from the heap.
+    for (x, z) in ((0.07, 0.02), (-0.06, -0.05), (0.02, -0.07)):
+        m.extend(octa((x, 0.005, z), (0.009, 0.006, 0.008), P.PANEL))
+    return single("Food", m, "Food")
+
+
+BOARD_HALF_W = 0.55
+BOARD_BOTTOM_Y = 0.75
+BOARD_TOP_Y = 1.55
+PICTURE_HALF_M = 0.3            # the photo is square
+BOARD_FRONT_Z = 0.03
+
+
+def photo_board():
+    """A wooden notice board on two posts with a square picture in a frame; the picture is the mesh's
+    second primitive (material `Picture`, uv (0, 0) at the image's top-left as seen from the front)."""
+    rng = random.Random(131)
+    wood = Mesh()
+    for x in (-BOARD_HALF_W - 0.04, BOARD_HALF_W + 0.04):
+        wood.extend(square_post(x, 0.0, BOARD_TOP_Y + 0.12, 0.05, P.WOOD, rng))
+    wood.extend(plank((-BOARD_HALF_W, BOARD_BOTTOM_Y, -BOARD_FRONT_Z), (BOARD_HALF_W, BOARD_TOP_Y, BOARD_FRONT_Z),
+                      P.WOOD, rng))
+    # Frame round the picture, standing out of the board.
+    cy = (BOARD_BOTTOM_Y + BOARD_TOP_Y) * 0.5
+    s, w, d = PICTURE_HALF_M, 0.045, 0.02
+    z0, z1 = BOARD_FRONT_Z - 0.005, BOARD_FRONT_Z + d
+    for (lo, hi) in (((-s - w, cy + s, z0), (s + w, cy + s + w, z1)), ((-s - w, cy - s - w, z0), (s + w, cy - s, z1)),
+                     ((-s - w, cy - s, z0), (-s, cy + s, z1)), ((s, cy - s, z0), (s + w, cy + s, z1))):
+        wood.extend(plank(lo, hi, P.WOOD_DARK, rng, bevel=0.006))
+    # A little roof over the board, and a potted-flower touch on each post top.
+    roof = bevel_box((-BOARD_HALF_W - 0.16, -0.02, -0.14), (BOARD_HALF_W + 0.16, 0.02, 0.14), 0.01, P.CORAL_RED)
+    roof.paint(lambda c, n, i: jittered(shade(P.CORAL_RED, 1.05) if n[1] > 0.3 else shade(P.CORAL_RED, 0.85), rng))
+    wood.extend(roof.transformed(mat_chain(mat_translate(0.0, BOARD_TOP_Y + 0.2, 0.02), mat_rot_x(-12.0))))
+    for (x, col) in ((-0.32, P.FLOWER_PINK), (0.34, P.MUSTARD), (0.0, P.FLOWER_WHITE)):
+        wood.extend(flower_head((x, BOARD_BOTTOM_Y + 0.06, BOARD_FRONT_Z + 0.02), col, rng))
+    picture = Mesh()
+    z = BOARD_FRONT_Z + 0.002
+    picture.quad((-s, cy - s, z), (s, cy - s, z), (s, cy + s, z), (-s, cy + s, z), P.WHITE,
+                 uv=((0, 1), (1, 1), (1, 0), (0, 0)))
+    return multi("PhotoBoard", [(wood, "PhotoBoard", {}), (picture, "Picture", {})])
+
+
+LAMP_HEIGHT_M = 2.1                 # top of the post, where the lantern sits
+LANTERN_HALF_M = 0.14
+LANTERN_TALL_M = 0.36
+LAMP_GLOW = hex_rgba("#FFD98A")     # a warm candle glow, a little deeper than the night monster's eyes
+LAMP_METAL = P.CAMERA_BODY
+
+
+def lamp_post():
+    """A cosy lantern on a wooden post with a stone foot; the glass is a second primitive, material
+    `Glow`, which glows (emissive) so it reads at night."""
+    rng = random.Random(141)
+    m = Mesh()
+    m.extend(blob((0.0, 0.08, 0.0), (0.24, 0.16, 0.24), 1, P.ROCK, seed=142, jitter=0.1, flatten_below=-0.6)
+             .paint(rock_paint(143)))
+    r = 0.065 * math.sqrt(2.0)
+    post_m = lathe([(0.0, r * 1.3, r * 1.3), (0.2, r * 1.1, r * 1.1), (0.3, r, r), (LAMP_HEIGHT_M, r, r)], 4, P.WOOD,
+                   phase_deg=45.0)
+    m.extend(post_m.paint(lambda c, n, i: jittered(P.WOOD if n[1] < 0.5 else shade(P.WOOD, 1.1), rng)))
+    y0 = LAMP_HEIGHT_M
+    h, t = LANTERN_HALF_M, LANTERN_TALL_M
+    m.extend(bevel_box((-h - 0.03, y0, -h - 0.03), (h + 0.03, y0 + 0.05, h + 0.03), 0.012, LAMP_METAL))
+    for (sx, sz) in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        m.extend(beam((sx * h, y0 + 0.04, sz * h), (sx * h, y0 + t, sz * h), 0.028, 0.028, LAMP_METAL))
+    m.extend(bevel_box((-h - 0.02, y0 + t, -h - 0.02), (h + 0.02, y0 + t + 0.035, h + 0.02), 0.01, LAMP_METAL))
+    m.extend(lathe([(y0 + t + 0.03, (h + 0.07) * math.sqrt(2.0), (h + 0.07) * math.sqrt(2.0)),
+                    (y0 + t + 0.16, 0.03, 0.03)], 4, shade(LAMP_METAL, 1.2), phase_deg=45.0))
+    m.extend(lathe([(y0 + t + 0.15, 0.035, 0.035), (y0 + t + 0.2, 0.03, 0.03)], 6, LAMP_METAL))
+    m.extend(beam((0.0, y0 + t + 0.2, 0.0), (0.0, y0 + t + 0.27, 0.0), 0.022, 0.022, LAMP_METAL))
+    glass = bevel_box((-h + 0.01, y0 + 0.05, -h + 0.01), (h - 0.01, y0 + t, h - 0.01), 0.02, shade(LAMP_GLOW, 0.45))
+    return multi("LampPost", [(m, "LampPost", {}), (glass, "Glow", {"emissive": LAMP_GLOW})])
+
+
+SIGN_BOARD_Y = 0.82
+
+
+def sign():
+    """A small wooden arrow sign on a post, pointing to +X (the reader's right, seen from the front)."""
+    rng = random.Random(151)
+    m = square_post(0.0, 0.0, 1.05, 0.045, P.WOOD, rng)
+    y0, y1 = SIGN_BOARD_Y - 0.09, SIGN_BOARD_Y + 0.09
+    outline = [(-0.22, y0), (0.22, y0), (0.22, y0 - 0.05), (0.38, SIGN_BOARD_Y), (0.22, y1 + 0.05), (0.22, y1), (-0.22, y1)]
+    # prism() extrudes along y; build the arrow lying flat (x, z = its x, y), then stand it up facing +Z.
+    board = prism([(x, -y) for (x, y) in outline], -0.025, 0.025, P.WOOD)
+    board.paint(lambda c, n, i: jittered(shade(P.WOOD, 1.1) if abs(n[1]) > 0.9 else P.WOOD_DARK, rng))
+    m.extend(board.transformed(mat_chain(mat_translate(0.0, 0.0, 0.07), mat_rot_x(90.0))))
+    # A painted stripe along the arrow on both faces.
+    stripe = [(-0.16, SIGN_BOARD_Y - 0.022), (0.2, SIGN_BOARD_Y - 0.022), (0.27, SIGN_BOARD_Y), (0.2, SIGN_BOARD_Y + 0.022),
+              (-0.16, SIGN_BOARD_Y + 0.022)]
+    for (a, b) in ((0.025, 0.031), (-0.031, -0.025)):
+        m.extend(prism([(x, -y) for (x, y) in stripe], a, b, P.PANEL).transformed(
+            mat_chain(mat_translate(0.0, 0.0, 0.07), mat_rot_x(90.0))))
+    return single("Sign", m, "Sign")
+
+
 ALL = {
     "water": water,
     "tree_round": tree_round,
@@ -339,4 +537,9 @@ ALL = {
     "flowers": flowers,
     "stump": stump,
     "shadow_blob": shadow_blob,
+    "feeding_spot": feeding_spot,
+    "food": food,
+    "photo_board": photo_board,
+    "lamp_post": lamp_post,
+    "sign": sign,
 }

@@ -39,6 +39,31 @@ PLAYER_CLIPS = {  # name: (length s, loops)
     "LowerCamera": (0.4, False), "ShowPhoto": (0.6, False),
 }
 
+BIRD = {"nodes": ["Root", "Body", "Head", "WingL", "WingR", "Legs"],
+        "parents": {"Body": "Root", "Legs": "Root", "Head": "Body", "WingL": "Body", "WingR": "Body"},
+        "clips": {"Fly": (0.3, True), "Eat": (0.8, True), "Idle": (1.5, True)},
+        "height": (0.2, 0.3), "feet": True, "grounded": ["Idle", "Eat"], "materials": ["Bird"]}
+MONSTER = {"nodes": ["Root", "Head", "Hump1", "Hump2", "Tail", "Ripples"],
+           "parents": {"Head": "Root", "Hump1": "Root", "Hump2": "Root", "Tail": "Root", "Ripples": "Root"},
+           "clips": {"Swim": (1.6, True), "Idle": (2.0, True)}, "size_z": (1.1, 1.35), "height": (0.6, 1.2),
+           "materials": ["Monster"]}
+CHARACTER_CLIPS = {"Idle": (2.0, True), "Walk": (0.8, True), "Talk": (1.2, False)}
+CHARACTER_PARENTS = {"Body": "Root", "Head": "Root", "ArmL": "Root", "ArmR": "Root", "LegL": "Root", "LegR": "Root"}
+# A one-shot that starts and ends on Idle's first pose can be switched to and back without a pop.
+TALK_CHAIN = [("Talk", "start", "Idle", "start"), ("Talk", "end", "Idle", "start")]
+
+
+def character(extra_nodes=None, height=(1.5, 1.75), clips=None, chain=None, **more):
+    parents = dict(CHARACTER_PARENTS)
+    parents.update(extra_nodes or {})
+    want = dict(CHARACTER_CLIPS)
+    want.update(clips or {})
+    out = {"nodes": ["Root"] + list(parents), "parents": parents, "clips": want, "height": height, "feet": True,
+           "grounded": list(want), "chain": TALK_CHAIN + (chain or [])}
+    out.update(more)
+    return out
+
+
 # file: required node names, required clips, (min size, max size) per axis of the rest-pose bounds
 EXPECT = {
     "player.gltf": {"nodes": PLAYER_NODES, "clips": PLAYER_CLIPS, "height": (1.5, 1.7), "feet": True},
@@ -56,7 +81,37 @@ EXPECT = {
     "flowers.gltf": {"height": (0.2, 0.7)},
     "stump.gltf": {"height": (0.3, 0.8)},
     "shadow_blob.gltf": {"size_x": (0.99, 1.01), "up": True, "blend": ["ShadowBlob"], "flat_y": 0.01},
+    "bird.gltf": BIRD,
+    "bird_blue.gltf": dict(BIRD, same_as="bird.gltf"),
+    "bird_yellow.gltf": dict(BIRD, same_as="bird.gltf"),
+    "bird_red.gltf": dict(BIRD, same_as="bird.gltf"),
+    "monster.gltf": MONSTER,
+    "monster_pink.gltf": dict(MONSTER, same_as="monster.gltf"),
+    "night_monster.gltf": {
+        "nodes": ["Root", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR"],
+        "parents": {"Body": "Root", "LegL": "Root", "LegR": "Root", "Head": "Body", "ArmL": "Body", "ArmR": "Body"},
+        "clips": {"Idle": (2.0, True), "Run": (0.6, True), "Attack": (0.8, False)},
+        "height": (2.0, 2.4), "feet": True, "grounded": ["Idle", "Run"],
+        "materials": ["NightMonster", "Eyes"], "emissive": {"Eyes": "#FFE066"}, "glow_part": ("Eyes", "Head")},
+    "girl.gltf": character({"PeaceSign": "ArmR"}, clips={"Pose": (0.5, False), "PoseHold": (1.2, True)},
+                           chain=[("Pose", "start", "Idle", "start"), ("Pose", "end", "PoseHold", "start")],
+                           hidden={"PeaceSign": ["Pose", "PoseHold"]}),
+    "birdwatcher.gltf": character({"Binoculars": "Body"}, height=(1.5, 1.8)),
+    "fisher.gltf": character({"Rod": "ArmR"}, height=(1.5, 2.0)),
+    "elder.gltf": character({"Stick": "ArmR"}),
+    "walker_a.gltf": character(height=(1.5, 1.8)),
+    "walker_b.gltf": character(),
+    "feeding_spot.gltf": {"nodes": ["FeedingSpot"], "height": (1.2, 1.8), "feet": True},
+    "food.gltf": {"nodes": ["Food"], "size_x": (0.13, 0.18), "size_z": (0.12, 0.18), "height": (0.02, 0.06)},
+    "photo_board.gltf": {"nodes": ["PhotoBoard"], "height": (1.5, 2.0), "feet": True, "picture": "PhotoBoard",
+                         "materials": ["PhotoBoard", "Picture"]},
+    "lamp_post.gltf": {"nodes": ["LampPost"], "height": (2.3, 2.9), "feet": True, "materials": ["LampPost", "Glow"],
+                       "emissive": {"Glow": None}},
+    "sign.gltf": {"nodes": ["Sign"], "height": (1.0, 1.3), "feet": True},
 }
+UV_MATERIALS = ("PhotoMaterial", "Picture")     # the only parts a picture is drawn on
+GROUND_TOLERANCE_M = 0.02           # feet may sink or float this much in a grounded clip
+KEY_TOLERANCE = 1e-5
 
 
 class Report:
@@ -152,8 +207,8 @@ def check_primitive(doc, data, mi, pi, prim, rep, expect):
         if extra not in ("POSITION", "NORMAL", "COLOR_0", "TEXCOORD_0"):
             rep.err("%s has an unexpected attribute %s" % (what, extra))
     mat_name = doc["materials"][prim["material"]].get("name", "") if "material" in prim else ""
-    if "TEXCOORD_0" in attrs and mat_name != "PhotoMaterial":
-        rep.err("%s has texture coordinates but only the photo picture should" % what)
+    if "TEXCOORD_0" in attrs and mat_name not in UV_MATERIALS:
+        rep.err("%s has texture coordinates but only a picture (%s) should" % (what, ", ".join(UV_MATERIALS)))
     pos = read_accessor(doc, data, attrs["POSITION"], rep, what)
     nrm = read_accessor(doc, data, attrs["NORMAL"], rep, what)
     col = read_accessor(doc, data, attrs["COLOR_0"], rep, what)
@@ -354,11 +409,16 @@ def check_animations(doc, data, names, rep, expect):
                         % (name, len(missing)))
 
 
-def world_bounds(doc, positions_by_mesh):
+def world_bounds(doc, positions_by_mesh, overrides=None):
+    """Bounds of every mesh in the scene, posed by overrides {(node, path): value} where given."""
     lo, hi = [1e30] * 3, [-1e30] * 3
+    overrides = overrides or {}
 
     def visit(i, m):
-        node = doc["nodes"][i]
+        node = dict(doc["nodes"][i])
+        for path in ("translation", "rotation", "scale"):
+            if (i, path) in overrides:
+                node[path] = list(overrides[(i, path)])
         mm = mat_mul(m, node_matrix(node))
         if "mesh" in node:
             for p in positions_by_mesh.get(node["mesh"], []):
@@ -418,6 +478,210 @@ def check_ground_sidecar(path, positions, rep):
         rep.err("ground.heights.json has no pond water level")
 
 
+def check_parents(names, parent, rep, expect):
+    idx = {n: i for i, n in enumerate(names)}
+    for child, want in expect.get("parents", {}).items():
+        if child not in idx:
+            continue
+        got = names[parent[idx[child]]] if idx[child] in parent else None
+        if got != want:
+            rep.err("%s must be a child of %s (it is under %s)" % (child, want, got))
+
+
+def srgb_to_linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def check_emissive(doc, rep, expect):
+    want = expect.get("emissive", {})
+    for m in doc.get("materials", []):
+        name = m.get("name")
+        got = m.get("emissiveFactor", [0.0, 0.0, 0.0])
+        if name not in want:
+            if any(c != 0.0 for c in got):
+                rep.err("material %s glows (emissiveFactor %s) but only %s should" % (name, got, sorted(want) or "none"))
+            continue
+        hexcol = want[name]
+        if hexcol is None:
+            if not any(c > 0.0 for c in got):
+                rep.err("material %s must glow (it has no emissiveFactor)" % name)
+            continue
+        h = hexcol.lstrip("#")
+        lin = [srgb_to_linear(int(h[k:k + 2], 16) / 255.0) for k in (0, 2, 4)]
+        if any(abs(a - b) > 1e-4 for a, b in zip(got, lin)):
+            rep.err("material %s must glow %s (linear %s), has %s" % (name, hexcol, [round(v, 5) for v in lin], got))
+
+
+def check_glow_part(doc, names, rep, expect):
+    """The glowing material is its own primitive, in the named node's mesh, after the main one."""
+    if "glow_part" not in expect:
+        return
+    mat_name, node_name = expect["glow_part"]
+    mats = [m.get("name") for m in doc.get("materials", [])]
+    users = [(mi, pi) for mi, mesh in enumerate(doc.get("meshes", [])) for pi, prim in enumerate(mesh["primitives"])
+             if mats[prim["material"]] == mat_name]
+    if node_name not in names or "mesh" not in doc["nodes"][names.index(node_name)]:
+        rep.err("%s has no mesh for the %s primitive" % (node_name, mat_name))
+        return
+    mesh = doc["nodes"][names.index(node_name)]["mesh"]
+    if len(users) != 1 or users[0][0] != mesh or users[0][1] == 0:
+        rep.err("material %s must be one primitive of %s's mesh, after its main primitive (found %s)"
+                % (mat_name, node_name, users))
+
+
+def check_picture(doc, data, rep, expect):
+    """The board: one mesh, wood primitive first and the picture second, uv 0..1 over a front quad
+    with (0, 0) at the image's top-left as seen from the front (+Z; the viewer's right is +X)."""
+    mesh_name = expect.get("picture")
+    if not mesh_name:
+        return
+    meshes = [m for m in doc.get("meshes", []) if m.get("name") == mesh_name]
+    if len(meshes) != 1:
+        rep.err("missing mesh %s" % mesh_name)
+        return
+    prims = meshes[0]["primitives"]
+    mats = [doc["materials"][p["material"]].get("name") for p in prims]
+    if len(prims) != 2 or mats[1] != "Picture" or mats[0] == "Picture":
+        rep.err("%s must have two primitives, its wood first and Picture second (has %s)" % (mesh_name, mats))
+        return
+    attrs = prims[1]["attributes"]
+    if "TEXCOORD_0" not in attrs:
+        rep.err("the Picture primitive needs TEXCOORD_0")
+        return
+    what = "Picture"
+    uv = read_accessor(doc, data, attrs["TEXCOORD_0"], rep, what)
+    pos = read_accessor(doc, data, attrs["POSITION"], rep, what)
+    nrm = read_accessor(doc, data, attrs["NORMAL"], rep, what)
+    if [min(u for u, _ in uv), min(v for _, v in uv), max(u for u, _ in uv), max(v for _, v in uv)] != [0.0, 0.0, 1.0, 1.0]:
+        rep.err("the Picture's uv must span 0..1 in both directions")
+    if any(n[2] < 0.999 for n in nrm):
+        rep.err("the Picture must face the front (+Z)")
+    xs, ys = [p[0] for p in pos], [p[1] for p in pos]
+    for (p, t) in zip(pos, uv):
+        want_x = min(xs) if t[0] == 0.0 else max(xs)
+        want_y = max(ys) if t[1] == 0.0 else min(ys)
+        if abs(p[0] - want_x) > 1e-5 or abs(p[1] - want_y) > 1e-5:
+            rep.err("the Picture's uv (0, 0) must be its top-left corner seen from the front")
+            break
+
+
+def read_clips(doc, data, rep):
+    """{clip: {(node, path): (times, values)}}"""
+    out = {}
+    for anim in doc.get("animations", []):
+        chans = {}
+        for ch in anim["channels"]:
+            smp = anim["samplers"][ch["sampler"]]
+            key = (ch["target"]["node"], ch["target"]["path"])
+            chans[key] = (read_accessor(doc, data, smp["input"], rep, anim["name"]),
+                          read_accessor(doc, data, smp["output"], rep, anim["name"]))
+        out[anim.get("name")] = chans
+    return out
+
+
+def sample_channel(times, values, t, path):
+    if t <= times[0]:
+        return values[0]
+    if t >= times[-1]:
+        return values[-1]
+    for i in range(len(times) - 1):
+        if times[i] <= t <= times[i + 1]:
+            u = (t - times[i]) / (times[i + 1] - times[i])
+            v = [a + (b - a) * u for a, b in zip(values[i], values[i + 1])]
+            if path == "rotation":      # nlerp is close enough for a bounds check between keys
+                n = math.sqrt(sum(c * c for c in v))
+                v = [c / n for c in v]
+            return tuple(v)
+    return values[-1]
+
+
+def check_grounded(doc, clips, positions_by_mesh, rep, expect):
+    """At every key of each grounded clip the lowest point stays on the ground (no sinking, no floating)."""
+    for name in expect.get("grounded", []):
+        chans = clips.get(name)
+        if not chans:
+            continue
+        times = sorted({round(t, 6) for (ts, _v) in chans.values() for t in ts})
+        worst = 0.0
+        worst_t = 0.0
+        for t in times:
+            over = {key: sample_channel(ts, vs, t, key[1]) for key, (ts, vs) in chans.items()}
+            lo, _hi = world_bounds(doc, positions_by_mesh, over)
+            if abs(lo[1]) > abs(worst):
+                worst, worst_t = lo[1], t
+        if abs(worst) > GROUND_TOLERANCE_M:
+            rep.err("clip %s: the lowest point is at %.3f m at %.2f s (feet must stay on the ground)" % (name, worst, worst_t))
+
+
+def same_key(a, b, path):
+    if path == "rotation" and sum(x * y for x, y in zip(a, b)) < 0.0:
+        b = tuple(-c for c in b)
+    return all(abs(x - y) <= KEY_TOLERANCE for x, y in zip(a, b))
+
+
+def check_chains(clips, names, rep, expect):
+    """(clip A, start|end, clip B, start|end): A's pose there equals B's, on every channel of either."""
+    for (a, a_at, b, b_at) in expect.get("chain", []):
+        if a not in clips or b not in clips:
+            continue
+        for key in set(clips[a]) | set(clips[b]):
+            if key not in clips[a] or key not in clips[b]:
+                continue        # check_animations reports clips that leave channels unset
+            va = clips[a][key][1][0 if a_at == "start" else -1]
+            vb = clips[b][key][1][0 if b_at == "start" else -1]
+            if not same_key(va, vb, key[1]):
+                rep.err("clip %s's %s must be clip %s's %s pose (%s.%s differs)" % (a, a_at, b, b_at, names[key[0]], key[1]))
+                break
+
+
+def check_hidden(doc, clips, names, rep, expect):
+    """Nodes that rest at scale 0 and appear only in the listed clips."""
+    for node_name, shown_in in expect.get("hidden", {}).items():
+        if node_name not in names:
+            continue
+        i = names.index(node_name)
+        if doc["nodes"][i].get("scale") != [0.0, 0.0, 0.0]:
+            rep.err("%s must rest at scale 0" % node_name)
+        for clip, chans in clips.items():
+            vals = chans.get((i, "scale"), (None, []))[1]
+            if clip in shown_in:
+                if not any(v != (0.0, 0.0, 0.0) for v in vals):
+                    rep.err("clip %s never shows %s" % (clip, node_name))
+            elif any(v != (0.0, 0.0, 0.0) for v in vals):
+                rep.err("clip %s: %s must stay at scale 0" % (clip, node_name))
+
+
+def layout_signature(doc):
+    """Node names with their parents, materials, and clips with their lengths: what variants share."""
+    names = [n.get("name") for n in doc.get("nodes", [])]
+    parent = {}
+    for i, n in enumerate(doc.get("nodes", [])):
+        for c in n.get("children", []):
+            parent[names[c]] = names[i]
+    clips = {}
+    for a in doc.get("animations", []):
+        ends = [doc["accessors"][s["input"]]["max"][0] for s in a["samplers"]]
+        clips[a.get("name")] = round(max(ends), 4) if ends else 0.0
+    return {"nodes": sorted(names), "parents": parent, "clips": clips,
+            "materials": [m.get("name") for m in doc.get("materials", [])]}
+
+
+def check_same_as(path, doc, rep, expect):
+    base = expect.get("same_as")
+    if not base:
+        return
+    try:
+        with open(os.path.join(os.path.dirname(path), base), encoding="ascii") as f:
+            other = json.load(f)
+    except (OSError, ValueError) as e:
+        rep.err("cannot read %s to compare with: %s" % (base, e))
+        return
+    mine, theirs = layout_signature(doc), layout_signature(other)
+    for key in ("nodes", "parents", "clips", "materials"):
+        if mine[key] != theirs[key]:
+            rep.err("a colour variant of %s must keep its %s (%s vs %s)" % (base, key, mine[key], theirs[key]))
+
+
 def check_file(path):
     name = os.path.basename(path)
     rep = Report(name)
@@ -463,14 +727,28 @@ def check_file(path):
     names, parent = check_nodes(doc, rep, expect)
     if name == "player.gltf":
         check_player_layout(doc, names, parent, rep)
+    check_parents(names, parent, rep, expect)
+    check_emissive(doc, rep, expect)
+    check_glow_part(doc, names, rep, expect)
+    check_picture(doc, data, rep, expect)
+    check_same_as(path, doc, rep, expect)
     check_animations(doc, data, names, rep, expect)
     if name == "player.gltf":
         # PhotoCard rests at scale 0; measure the character without it.
         hidden = {doc["nodes"][i]["mesh"] for i, n in enumerate(names) if n in ("PhotoCard", "PhotoPicture")}
         positions_by_mesh = {k: v for k, v in positions_by_mesh.items() if k not in hidden}
+    for node_name in expect.get("hidden", {}):
+        # Hidden parts (scale 0 at rest) are measured out of the rest-pose size.
+        if node_name in names and "mesh" in doc["nodes"][names.index(node_name)]:
+            positions_by_mesh = dict(positions_by_mesh)
+            positions_by_mesh.pop(doc["nodes"][names.index(node_name)]["mesh"], None)
     if not rep.errors:
         lo, hi = world_bounds(doc, positions_by_mesh)
         check_sizes(lo, hi, rep, expect)
+        clips = read_clips(doc, data, rep)
+        check_grounded(doc, clips, positions_by_mesh, rep, expect)
+        check_chains(clips, names, rep, expect)
+        check_hidden(doc, clips, names, rep, expect)
     if name == "ground.gltf":
         check_ground_sidecar(path, positions_by_mesh.get(0, []), rep)
     return rep

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -96,7 +97,7 @@ void ParticleBurst::OnUpdate() {
         p.position += p.velocity * dt;
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                                    [](const Particle& p) { return p.age + GameTime::kTimeEpsilon >= p.lifetime; }),
                      particles_.end());
     isPlaying_ = !particles_.empty();
 }

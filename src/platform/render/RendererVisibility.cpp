@@ -2,22 +2,50 @@
 
 #include "platform/core/Guard.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace sq {
 
+RendererVisibility::Kind RendererVisibility::KindOf(const Component& c) {
+    const ComponentType* type = &c.type();
+    for (const auto& [t, kind] : kinds_) {
+        if (t == type) return kind;
+    }
+    const Kind kind = dynamic_cast<const MeshRenderer*>(&c) ? Kind::Renderer
+                      : dynamic_cast<const Camera*>(&c)     ? Kind::Camera
+                                                            : Kind::Other;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void RendererVisibility::OnRender(Scene& scene) {
     ++frame_;
     views_.clear();
-    for (Camera* cam : scene.FindActiveComponents<Camera>()) {
-        const Rect px = cam->pixelRect();
-        // A camera with an empty viewport draws nothing, so it sees nothing.
-        if (px.width <= 0.f || px.height <= 0.f) continue;
-        views_.push_back({cam->FrustumPlanes(), cam->cullingMask});
+    renderers_.clear();
+    // One walk over the scene for both lists; a type's kind is found once, not cast per component.
+    for (SceneObject* o : scene.AllObjects(false)) {
+        for (const auto& c : o->components()) {
+            if (!c->isShown()) continue;
+            switch (KindOf(*c)) {
+                case Kind::Renderer:
+                    renderers_.push_back(static_cast<MeshRenderer*>(c.get()));
+                    break;
+                case Kind::Camera: {
+                    const Camera& cam = static_cast<const Camera&>(*c);
+                    const Rect px = cam.pixelRect();
+                    // A camera with an empty viewport draws nothing, so it sees nothing.
+                    if (px.width > 0.f && px.height > 0.f) views_.push_back({cam.FrustumPlanes(), cam.cullingMask});
+                    break;
+                }
+                case Kind::Other:
+                    break;
+            }
+        }
     }
 
-    for (MeshRenderer* r : scene.FindActiveComponents<MeshRenderer>()) {
+    for (MeshRenderer* r : renderers_) {
         Entry& e = entries_[r];
         if (e.renderer.get() != r) e = Entry{Ref<MeshRenderer>(r), false, 0};  // new, or a reused address
         e.frame = frame_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <array>
@@ -12,7 +13,9 @@
 namespace sq {
 
 class Camera;
+class Component;
 class MeshRenderer;
+struct ComponentType;
 
 /// Tells objects when a camera starts or stops seeing them. Each frame, in the render phase (the
 /// same with rendering off or headless), every shown mesh renderer's world bounds are tested
@@ -38,10 +41,15 @@ private:
         std::array<Plane, 6> planes;
         int32_t cullingMask = -1;
     };
+    /// What a component type is to this system (every component of one type is alike).
+    enum class Kind : uint8_t { Other, Renderer, Camera };
 
+    Kind KindOf(const Component& c);
     void Notify(MeshRenderer& renderer, bool visible);
 
     std::unordered_map<const MeshRenderer*, Entry> entries_;
+    std::vector<std::pair<const ComponentType*, Kind>> kinds_;  // few types: a list beats a map
+    std::vector<MeshRenderer*> renderers_;  // scratch: this frame's shown renderers
     std::vector<CameraView> views_;     // scratch: this frame's cameras
     std::vector<MeshRenderer*> lost_;   // scratch: seen renderers no longer shown
     uint64_t frame_ = 0;
