@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/WidgetRect.h"
 #include "targeting/EventHubLookup.h"
+#include "targeting/ViewportCache.h"
 
 namespace sq {
 
@@ -59,7 +60,8 @@ void TargetIcon::SettingTarget(TypeObjectTarget idQuest, float screenWidth, floa
 Vec3 TargetIcon::CustomWorldToScreenPoint(Vec3 worldPosition) const {
     const Camera* cam = _targetCamera.get();
     if (!cam) return Vec3(0.f);
-    const Vec3 v = cam->WorldToViewportPoint(worldPosition);
+    if (!viewports_) viewports_ = &ViewportCache::Of(scene());
+    const Vec3 v = viewports_->WorldToViewportPoint(*cam, worldPosition);
     return Vec3(v.x * _screenWidth, v.y * _screenHeight, v.z);
 }
 

@@ -15,6 +15,7 @@ namespace sq {
 
 class Camera;
 class Image;
+class ViewportCache;
 class WidgetRect;
 
 /// The marker drawn over one target in the photo view. The registry clones and configures one
@@ -87,6 +88,8 @@ private:
     float _screenWidth = 0.f;
     float _screenHeight = 0.f;
     TypeObjectTarget _typeObjectarget = TypeObjectTarget::girl;
+    // The scene's projection cache, looked up once.
+    mutable ViewportCache* viewports_ = nullptr;
 };
 
 }  // namespace sq

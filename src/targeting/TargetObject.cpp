@@ -6,6 +6,7 @@
 #include "targeting/EventHubLookup.h"
 #include "targeting/TargetIconManager.h"
 #include "targeting/TargetRayBatch.h"
+#include "targeting/ViewportCache.h"
 
 namespace sq {
 
@@ -32,7 +33,8 @@ void TargetObject::ActiveObjectTarget(TypeObjectTarget typeObjectTarget) {
 
 bool TargetObject::IsVisibleToCamera(Vec3 position) const {
     const Camera& cam = *_mainCamera;
-    const Vec3 v = cam.WorldToViewportPoint(position);
+    if (!viewports_) viewports_ = &ViewportCache::Of(scene());
+    const Vec3 v = viewports_->WorldToViewportPoint(cam, position);
     if (!(v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f && v.z > 0.f)) return false;
     const Vec3 origin = cam.transform().position();
     if (!world_) world_ = &scene().GetOrAddSystem<PhysicsWorld>();

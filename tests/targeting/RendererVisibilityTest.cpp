@@ -91,6 +91,28 @@ TEST_F(RendererVisibilityTest, CallsComeOnTheChangesBetweenSeenByNoneAndSeenBySo
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
+TEST_F(RendererVisibilityTest, ATurnedScaledNestedRendererIsSeenExactlyWhenItsWorldBoxTouchesTheView) {
+    SceneObject& parent = scene().CreateObject("Parent");
+    parent.transform().SetEulerAngles(Vec3(0.f, 35.f, 0.f));
+    parent.transform().SetLocalScale(Vec3(1.f, 2.f, 0.5f));
+    box_->SetParent(&parent, false);
+    box_->transform().SetLocalEulerAngles(Vec3(20.f, 0.f, 45.f));
+    box_->transform().SetLocalScale(Vec3(3.f, 0.5f, 1.f));
+    side_->SetEnabled(false);
+    const MeshRenderer& r = *box_->GetComponent<MeshRenderer>();
+    int seen = 0, unseen = 0;
+    // Slide it across the left edge of the view, 10 units ahead.
+    for (int i = 0; i <= 80; ++i) {
+        parent.transform().SetPosition(Vec3(-12.f + 0.1f * static_cast<float>(i), 0.f, 10.f));
+        StepFrames(1);
+        const bool expected = TestPlanesAABB(eye_->FrustumPlanes(), r.worldBounds());
+        EXPECT_EQ(vis_->IsSeen(r), expected) << i;
+        (expected ? seen : unseen)++;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(unseen, 0);
+}
+
 TEST_F(RendererVisibilityTest, ARendererWithoutAMeshIsNeverSeen) {
     StepFrames(3);
     EXPECT_EQ(TakeCalls(), Lines({"Box:visible"}));

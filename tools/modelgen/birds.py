@@ -11,9 +11,11 @@ Axes are glTF's: +Y up, the bird faces +Z, its left wing is on +X, the origin is
 import math
 
 import palette as P
-from animkit import IDENT_Q, ONE, add_clips, bump, ease_in_out, q_axis, q_euler, q_from_basis, q_mul, trs_apply, v_add, v_scale
+from animkit import (IDENT_Q, ONE, add_clips, bump, ease_in_out, q_axis, q_euler, q_from_basis, q_mul, v_add,
+                     v_scale)
 from gltfbuild import Gltf
-from meshkit import Mesh, blob, dot_on, hex_rgba, lathe, mat_chain, mat_rot_x, mat_scale, mat_translate, mix, prism, shade, tube
+from meshkit import (Mesh, blob, dot_on, hex_rgba, lathe, mat_chain, mat_rot_x, mat_scale, mat_translate, mix, prism,
+                     shade, tube)
 
 # --- proportions (metres, glTF axes) ---
 
@@ -189,15 +191,6 @@ CLIPS = [
     ("Eat", 0.8, 24, True, lambda t: eat_pose(t, 0.8)),
     ("Idle", 1.5, 30, True, lambda t: idle_pose(t, 1.5)),
 ]
-
-
-def beak_tip(p):
-    """Root-space beak tip of a pose: used to check that a peck reaches the ground."""
-    body = p["Body"]
-    head = p["Head"]
-    tip_head = (0.0, BEAK_Y, BEAK_BASE_Z + BEAK_LEN)
-    in_body = trs_apply(head[0], head[1], head[2], tip_head)
-    return trs_apply(body[0], body[1], body[2], in_body)
 
 
 def build(name="bird"):

@@ -21,11 +21,11 @@ import math
 
 import palette as P
 import player as PL
-from animkit import (IDENT_Q, ONE, add_clips, arm_towards, blend_pose, bump, ease_in_out, ease_out_back, q_axis,
-                     q_euler, q_mul, q_rot, q_slerp, trs_apply, v_add, v_len, v_scale, v_sub, v_unit)
+from animkit import (IDENT_Q, ONE, add_clips, arm_towards, bump, ease_in_out, ease_out_back, q_axis, q_euler, q_mul,
+                     q_rot, q_slerp, trs_apply, v_add, v_scale, v_sub, v_unit)
 from gltfbuild import Gltf
-from meshkit import (Mesh, arc_points, beam, bevel_box, blob, dot_on, flat_ring, hex_rgba, lathe, mat_chain,
-                     mat_frame, mat_rot_x, mat_rot_y, mat_translate, mix, octa, shade, tube)
+from meshkit import (Mesh, beam, bevel_box, blob, flat_ring, hex_rgba, lathe, mat_chain, mat_frame, mat_rot_x, mat_rot_y,
+                     mat_translate, octa, shade, tube)
 
 # Proportions are the photographer's, so the whole cast stands together.
 HIP_Y, LEG_X, NECK_Y = PL.HIP_Y, PL.LEG_X, PL.NECK_Y
@@ -110,7 +110,7 @@ def torso(o):
         m.extend(beam((0.0, -0.06, 0.168), (0.0, 0.46, 0.157), 0.012, 0.006, shade(o["shirt"], 0.82),
                       up_hint=(0.0, 0.0, 1.0)))
     if o["vest"] is not None:
-        # A sleeveless vest: a shell over the chest and back, open down the front, with pockets.
+        # A sleeveless vest: a shell over the chest and back, with four pockets.
         vest = lathe([(0.0, 0.224, 0.176), (0.3, 0.231, 0.18), (0.45, 0.198, 0.158)], 8, o["vest"], phase_deg=22.5,
                      cap_bottom=False, cap_top=False)
         m.extend(vest)
@@ -286,11 +286,12 @@ def fishing_rod():
 
 def walking_stick(down_dir, length):
     """In hand space: a stick from the hand down along down_dir, a round crook above the hand."""
-    tip = v_scale(down_dir, length)
+    ferrule = 0.03                       # the dark rubber tip, ending exactly at `length`
+    tip = v_scale(down_dir, length - ferrule)
     top = v_scale(down_dir, -0.08)
     m = tube([top, v_scale(down_dir, length * 0.5), tip], [0.024, 0.022, 0.019], 6, P.WOOD)
     m.extend(blob(top, (0.04, 0.04, 0.04), 1, P.WOOD_DARK))
-    m.extend(lathe([(0.0, 0.028, 0.028), (0.03, 0.03, 0.03)], 6, P.WOOD_DARK).transformed(mat_frame(tip, down_dir)))
+    m.extend(lathe([(0.0, 0.028, 0.028), (ferrule, 0.026, 0.026)], 6, P.WOOD_DARK).transformed(mat_frame(tip, down_dir)))
     return m
 
 
@@ -389,7 +390,7 @@ def walk_pose(o, t, length=0.8):
     if o["carry"] == "rod":
         p.arm[1] = q_mul(carry_arm(o), q_axis((1, 0, 0), 5.0 * s))       # the rod bobs, it does not swing
     elif o["carry"] == "stick":
-        # The stick goes forward with the left foot and is planted as the body passes it.
+        # The stick goes forward with the right foot and is planted as the body passes it.
         p.arm[1] = q_mul(carry_arm(o), q_axis((1, 0, 0), -8.0 * max(0.0, s)))
     return p
 

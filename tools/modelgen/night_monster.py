@@ -28,7 +28,7 @@ LEG_X = 0.3
 SOLE_BELOW_HIP = 0.55               # leg space: the foot's flat underside
 BODY_C = (0.0, 0.56, 0.0)           # body space (the pivot is at the hips)
 BODY_R = (0.68, 0.7, 0.56)
-NECK = (0.0, 1.18, 0.06)            # Head pivot, body space
+NECK = (0.0, 1.12, 0.06)            # Head pivot, body space
 HEAD_C = (0.0, 0.12, 0.12)          # head space
 HEAD_R = (0.52, 0.4, 0.44)
 SHOULDER = (0.6, 0.96, 0.02)        # ArmL pivot, body space (ArmR mirrored)
@@ -104,8 +104,8 @@ def head_mesh():
         ear = lathe([(0.0, 0.12, 0.06), (0.3, 0.0, 0.0)], 5, FUR_DARK)
         m.extend(ear.transformed(mat_frame(ear_root, (sx * 1.0, 0.6, -0.3))))
         horn_root = on_surface(HEAD_C, HEAD_R, sx * 38.0, 55.0, 0.88)
-        arc = arc_points((0.0, 0.0, 0.0), 0.24, 200.0, 95.0, 6)
-        pts = [(horn_root[0] + sx * (p[2] + 0.24) * 0.5, horn_root[1] + p[1] + 0.07, horn_root[2] + (p[2] + 0.24) * 0.3)
+        arc = arc_points((0.0, 0.0, 0.0), 0.21, 200.0, 95.0, 6)
+        pts = [(horn_root[0] + sx * (p[2] + 0.21) * 0.5, horn_root[1] + p[1] + 0.06, horn_root[2] + (p[2] + 0.21) * 0.3)
                for p in arc]
         m.extend(tube(pts, [0.085, 0.078, 0.068, 0.055, 0.04, 0.024, 0.0], 6, BONE))
     return m

@@ -12,7 +12,7 @@ Axes are glTF's: +Y up, the head faces +Z, the origin is the middle of the body 
 import math
 
 import palette as P
-from animkit import IDENT_Q, ONE, add_clips, q_axis, q_euler, q_mul, v_add
+from animkit import ONE, add_clips, q_axis, q_euler, q_mul, v_add
 from gltfbuild import Gltf
 from meshkit import (Mesh, arc_points, beam, blob, dot_on, flat_ring, lathe, mat_chain, mat_frame, mat_rot_x,
                      mat_rot_z, mat_translate, mix, prism, shade, sphere_dir, tube)
@@ -20,10 +20,10 @@ from meshkit import (Mesh, arc_points, beam, blob, dot_on, flat_ring, lathe, mat
 # --- layout (metres): where each part leaves the water, along the body (+Z is the head) ---
 
 PIVOTS = {
-    "Head": (0.0, 0.0, 0.3),
-    "Hump1": (0.0, 0.0, -0.02),
+    "Head": (0.0, 0.0, 0.26),
+    "Hump1": (0.0, 0.0, -0.04),
     "Hump2": (0.0, 0.0, -0.3),
-    "Tail": (0.0, 0.0, -0.5),
+    "Tail": (0.0, 0.0, -0.47),
 }
 WAVE_ORDER = ["Head", "Hump1", "Hump2", "Tail"]
 HEAD_C = (0.0, 0.4, 0.07)           # head space
@@ -54,12 +54,12 @@ def spine_fin(base, height, length_m, col):
     return fin.transformed(mat_chain(mat_translate(*base), mat_rot_z(90.0)))
 
 
-def spotted(skin, spots, belly, seed_cut=0.55):
+def spotted(skin, spots, belly, spots_above=0.55):
     """Paint: a pale underside, darker spots on the top, skin elsewhere (spots from the face index)."""
     def fn(c, n, i):
         if n[1] < -0.35:
             return belly
-        if n[1] > seed_cut and (i * 7) % 5 == 0:
+        if n[1] > spots_above and (i * 7) % 5 == 0:
             return spots
         return skin
     return fn
@@ -82,7 +82,7 @@ def head_mesh(skin, spots, belly, horns, frills):
         m.extend(dot_on(HEAD_C, HEAD_R, sx * 50.0, -12.0, (0.055, 0.035), 0.006, P.BLUSH))
         # Nostrils on top of the muzzle.
         m.extend(dot_on(MUZZLE_C, MUZZLE_R, sx * 22.0, 48.0, (0.018, 0.012), 0.005, shade(belly, 0.7), sides=6))
-        # Two stubby horns and a frilly fin behind each cheek.
+        # Two stubby horns.
         d = sphere_dir(sx * 30.0, 62.0)
         root = (HEAD_C[0] + d[0] * HEAD_R[0] * 0.95, HEAD_C[1] + d[1] * HEAD_R[1] * 0.95, HEAD_C[2] + d[2] * HEAD_R[2] * 0.95)
         horn = lathe([(0.0, 0.032, 0.032), (0.05, 0.024, 0.024), (0.085, 0.0, 0.0)], 6, horns)

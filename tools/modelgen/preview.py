@@ -2,12 +2,16 @@
 """Software preview of a generated model: orthographic 3/4 view from the model's front-left.
 
     python3 tools/modelgen/preview.py assets/models/player.gltf [--clip Walk --time 0.2]
-        [--view front-left|front|back|side|top] [--size 512] [--out file.png]
+        [--view front-left|front|back|side|top] [--size 512] [--out file.png] [--night]
+        [--clip Walk --frames 5 | --views front-left,side,back]
 
 Writes /tmp/modelgen/<name>[_<clip>_<time>].png unless --out is given. Lighting follows the art
 direction: one warm sun from 50 degrees up plus a sky/ground hemisphere ambient, computed in linear
-space and written as sRGB. Back faces are culled by their winding (not by the stored normal), so a
-triangle wound the wrong way shows up as a hole.
+space and written as sRGB; emissive materials add their glow after the light, and --night drops
+the light to a sixth under the night sky, to check what glows. Back faces are culled by their
+winding (not by the stored normal), so a triangle wound the wrong way shows up as a hole.
+--frames N draws a strip of N moments spread over a clip on one fixed framing (the motion shows);
+--views draws the same pose from several sides.
 """
 
 import argparse

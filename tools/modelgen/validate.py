@@ -7,9 +7,13 @@ Checks: the embedded buffer and every view and accessor fit; POSITION min/max ma
 indices stay in range; each primitive has POSITION, NORMAL, COLOR_0 and indices; flat shading (one
 normal per triangle, matching its winding); windings face outwards; node and clip names the game
 expects; clips are LINEAR, start at 0, loop cleanly where they loop; sizes are in the expected
-range; the ground's heights sidecar matches its mesh. --fresh also regenerates everything into a
-temporary folder and fails if the committed files differ (someone edited the generator but not
-the assets, or the other way round). Ends with "N passed, N failed".
+range; the ground's heights sidecar matches its mesh; parts sit under the right parents; only the
+listed materials glow, in their colours; the photo board's picture is its second primitive with
+uv 0..1 the right way up; colour variants keep their base model's nodes, materials and clips;
+feet stay on the ground at every key of the grounded clips; one-shots start and end on the poses
+they must join; hidden parts stay at scale 0 outside their clips. --fresh also regenerates
+everything into a temporary folder and fails if the committed files differ (someone edited the
+generator but not the assets, or the other way round). Ends with "N passed, N failed".
 """
 
 import argparse

@@ -1,4 +1,6 @@
 #include "platform/render/GlContext.h"
+
+#include <dlfcn.h>
 #include "platform/render/GlGeneration.h"
 
 #include <GLES3/gl3.h>
@@ -10,6 +12,24 @@
 namespace sq {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL unloads the GL driver when video shuts down; leaks the driver keeps for itself are then
+// reported from an unknown module, which no suppression can name. Under AddressSanitizer the
+// driver libraries stay loaded for the whole process, so tools/lsan.supp can match them by name.
+void PinDriverLibrariesForLeakReports() {
+    static const bool pinned = [] {
+        const char* libs[] = {"libEGL_mesa.so.0", "libGLESv2.so.2", "libEGL.so.1",
+                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+        for (const char* lib : libs) dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        return true;
+    }();
+    (void)pinned;
+}
+#else
+void PinDriverLibrariesForLeakReports() {}
+#endif
+
 
 constexpr const char* kOffscreenDriver = "offscreen";
 constexpr int kColorBits = 8;   // per channel: RGBA8 back buffer, matches our PNG captures
@@ -59,6 +79,7 @@ GlContext::GlContext(const GlContextSettings& settings) : headless_(settings.hea
             overrodeDriverHint_ = true;
         }
     }
+    PinDriverLibrariesForLeakReports();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string reason = SDL_GetError();
         if (overrodeDriverHint_) RestoreDriverHint();

@@ -1,22 +1,48 @@
 #include "platform/render/RendererVisibility.h"
 
+#include <cmath>
+
 #include "platform/core/Guard.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshAsset.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace sq {
 
+namespace {
+
+// The world box around a local box under an affine matrix: the centre moved, the half sizes
+// spread over the axes by the matrix's absolute values (the same box as its 8 corners give).
+Bounds WorldBox(const Bounds& local, const Mat4& m) {
+    const Vec3 c = Vec3(m * Vec4(local.center, 1.f));
+    const Vec3 e = local.extents;
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        out[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
+    }
+    return Bounds{c, out};
+}
+
+}  // namespace
+
 RendererVisibility::Kind RendererVisibility::KindOf(const Component& c) {
     const ComponentType* type = &c.type();
-    for (const auto& [t, kind] : kinds_) {
-        if (t == type) return kind;
+    // Types are long-lived registry entries: their addresses' low bits below the alignment are 0.
+    auto& slot = kindSlots_[(reinterpret_cast<uintptr_t>(type) >> 4) % kKindSlots];
+    if (slot.first == type) return slot.second;
+    auto it = kinds_.find(type);
+    Kind kind;
+    if (it != kinds_.end()) {
+        kind = it->second;
+    } else {
+        kind = dynamic_cast<const MeshRenderer*>(&c) ? Kind::Renderer
+               : dynamic_cast<const Camera*>(&c)     ? Kind::Camera
+                                                     : Kind::Other;
+        kinds_.emplace(type, kind);
     }
-    const Kind kind = dynamic_cast<const MeshRenderer*>(&c) ? Kind::Renderer
-                      : dynamic_cast<const Camera*>(&c)     ? Kind::Camera
-                                                            : Kind::Other;
-    kinds_.emplace_back(type, kind);
+    slot = {type, kind};
     return kind;
 }
 
@@ -53,7 +79,7 @@ void RendererVisibility::OnRender(Scene& scene) {
         // A renderer without a mesh draws nothing, so no camera can see it.
         if (r->mesh) {
             const uint32_t layerBit = 1u << (static_cast<uint32_t>(r->gameObject().layer()) & 31u);
-            const Bounds bounds = r->worldBounds();
+            const Bounds bounds = WorldBox(r->mesh->bounds(), r->transform().localToWorld());
             for (const CameraView& v : views_) {
                 if ((static_cast<uint32_t>(v.cullingMask) & layerBit) == 0) continue;
                 if (TestPlanesAABB(v.planes, bounds)) {

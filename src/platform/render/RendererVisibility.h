@@ -48,7 +48,10 @@ private:
     void Notify(MeshRenderer& renderer, bool visible);
 
     std::unordered_map<const MeshRenderer*, Entry> entries_;
-    std::vector<std::pair<const ComponentType*, Kind>> kinds_;  // few types: a list beats a map
+    // Kinds by component type: a small direct-mapped front (most lookups) over the full map.
+    static constexpr size_t kKindSlots = 64;
+    std::array<std::pair<const ComponentType*, Kind>, kKindSlots> kindSlots_{};
+    std::unordered_map<const ComponentType*, Kind> kinds_;
     std::vector<MeshRenderer*> renderers_;  // scratch: this frame's shown renderers
     std::vector<CameraView> views_;     // scratch: this frame's cameras
     std::vector<MeshRenderer*> lost_;   // scratch: seen renderers no longer shown
