@@ -10,6 +10,8 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/UiWidgetTypes.h"
 #include "player/PlayerTypes.h"
+#include "quests/QuestTypes.h"
+#include "targeting/TargetingTypes.h"
 #include "world/WorldTypes.h"
 
 namespace sq {
@@ -28,6 +30,8 @@ void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterCameraTypes();
     RegisterPlayerTypes();
+    RegisterTargetingTypes();
+    RegisterQuestTypes();
     RegisterWorldTypes();
 }
 

@@ -2,8 +2,9 @@
 // occlusion ray), every shown icon's mapping and lock test, and the renderer visibility system.
 //
 // BM_TargetsAndIcons: 1,000 targets in view, 800 of them behind a wall, so 200 icons are shown.
-// BM_BirdsAndTargets: 1,000 flying bird stand-ins (moving colliders and renderers) plus 1,000
-// targets, each with its projection, occlusion ray and icon lock test.
+// BM_BirdsAndTargets: 1,000 flying bird stand-ins (moving renderers; with argument 1 each also
+// carries a collider, which every ray must then consider) plus 1,000 targets, each with its
+// projection, occlusion ray and icon lock test.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -92,7 +93,13 @@ SceneObject& AddBox(Scene& scene, const char* name, Vec3 position, Vec3 size) {
     return o;
 }
 
-void BuildScene(Scene& scene, bool wall, bool birds) {
+struct Setup {
+    bool wall = false;
+    bool birds = false;
+    bool birdColliders = false;
+};
+
+void BuildScene(Scene& scene, const Setup& setup) {
     RegisterAll();
     static const AssetRoot root(std::filesystem::temp_directory_path());
     SceneLoader(root).LoadText(scene, kRig, "bench.scene");
@@ -106,7 +113,7 @@ void BuildScene(Scene& scene, bool wall, bool birds) {
             o.SetActive(true);
         }
     }
-    if (wall) {
+    if (setup.wall) {
         // Between the last hidden column and the first seen one, as seen from the camera at 40 units.
         constexpr float kWallDepth = 40.f;
         const float edge = ((kFirstSeenColumn - 0.5f) - (kColumns - 1) * 0.5f) * kColumnStep * (kWallDepth / kDepth);
@@ -115,10 +122,11 @@ void BuildScene(Scene& scene, bool wall, bool birds) {
                                 Vec3(edge - left, 100.f, 0.2f));
         w.SetActive(true);
     }
-    if (birds) {
+    if (setup.birds) {
         for (int i = 0; i < kBirds; ++i) {
             // Well to the side of the camera's rays, circling at different speeds.
             SceneObject& o = AddBox(scene, "Bird", Vec3(0.f), Vec3(0.3f));
+            if (!setup.birdColliders) o.GetComponent<BoxCollider>()->SetEnabled(false);
             CirclingBird* b = o.AddComponent<CirclingBird>();
             b->centre = Vec3(200.f + static_cast<float>(i % 40) * 8.f, static_cast<float>(i / 40) * 2.f, 30.f);
             b->degreesPerSecond = 60.f + static_cast<float>(i % 7) * 15.f;
@@ -142,7 +150,7 @@ void BM_TargetsAndIcons(benchmark::State& state) {
     Log::SetEcho(false);
     Scene scene;
     scene.time().SetFixedStep(1.0 / 60.0);
-    BuildScene(scene, true, false);
+    BuildScene(scene, Setup{true, false, false});
     for (auto _ : state) scene.Tick();
     state.counters["icons"] = static_cast<double>(ShownIcons());
     state.counters["errors"] = Log::Count(LogLevel::Error, "");
@@ -153,12 +161,12 @@ void BM_BirdsAndTargets(benchmark::State& state) {
     Log::SetEcho(false);
     Scene scene;
     scene.time().SetFixedStep(1.0 / 60.0);
-    BuildScene(scene, false, true);
+    BuildScene(scene, Setup{false, true, state.range(0) != 0});
     for (auto _ : state) scene.Tick();
     state.counters["icons"] = static_cast<double>(ShownIcons());
     state.counters["errors"] = Log::Count(LogLevel::Error, "");
 }
-BENCHMARK(BM_BirdsAndTargets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BirdsAndTargets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -60,6 +60,10 @@ void TargetObject::OnBecameVisible() { _isStartCheck = true; }
 void TargetObject::OnBecameInvisible() { _isStartCheck = false; }
 
 void TargetObject::OnFirstFrame() {
+    // A main camera listed after this object in the scene is not shown yet at its creation.
+    if (_mainCamera.missing()) {
+        if (Camera* cam = Camera::main()) _mainCamera = cam;
+    }
     if (_posTarget.missing()) _posTarget = &gameObject();
     if (EventManager* hub = EventManager::Instance()) {
         hub->AddEventActiveIcon(EventActiveIcon::Bind(this, &TargetObject::ActiveObjectTarget));

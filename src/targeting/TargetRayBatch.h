@@ -11,7 +11,7 @@ class Scene;
 /// Lets the frame's visibility rays of all target objects share one physics sync. The first
 /// target that casts in a frame opens a query batch (bringing every collider up to date once);
 /// it stays open until the render phase. So a collider moved by another component's
-/// after-update call between two targets' rays is seen at its pose from the start of that phase.
+/// after-update call between two targets' rays is seen where it was when the batch opened.
 class TargetRayBatch : public SceneSystem {
 public:
     ~TargetRayBatch() override;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <array>
 #include <map>
 #include <string>
@@ -12,7 +14,11 @@
 #include "core/EventManager.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Capture.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
@@ -409,6 +415,66 @@ TEST_F(ParticleBurstTest, LoaderRejectsABurstThatCannotPlay) {
         {"type": "ParticleBurst", "fields": {"isPlaying": true, "count": 7}}]}]})");
     EXPECT_EQ(scene().Find("B")->GetComponent<ParticleBurst>()->particles().size(), 7u)
         << "a scene can start a burst playing";
+}
+
+class ParticleBurstGlTest : public ParticleBurstTest {
+protected:
+    static constexpr int kSize = 64;
+    static void SetUpTestSuite() {
+        GlContextSettings s;
+        s.headless = true;
+        s.widthPx = kSize;
+        s.heightPx = kSize;
+        s.msaaSamples = 0;
+        gl_ = std::make_unique<GlContext>(s);
+    }
+    static void TearDownTestSuite() { gl_.reset(); }
+    static glm::ivec4 Pixel(const Texture2D& t, int x, int y) {
+        const auto px = t.GetPixelsRGBA(x, y, 1, 1);
+        return glm::ivec4(px[0], px[1], px[2], px[3]);
+    }
+    static inline std::unique_ptr<GlContext> gl_;
+};
+
+TEST_F(ParticleBurstGlTest, APlayingBurstIsDrawnAfterTheMeshesOfTheCamerasThatDrawItsLayer) {
+    Camera& cam = *scene().CreateObject("Cam").AddComponent<Camera>();
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = kColorBlack;
+    auto target = std::make_shared<RenderTexture>(kSize, kSize);
+    cam.targetTexture = target;
+    ParticleBurst& p = Make(Vec3(0.f, 0.f, 5.f), Vec3(0.f));
+    p.speed = 0.f;  // every dot stays in the middle of the view
+    p.count = 20;
+    p.colorOverLife = {kColorWhite};
+    p.sizeOverLife = {2.f};
+    const auto fb = gl_->DrawableSizePx();
+    scene().GetOrAddSystem<RenderSystem>().EnableGl(fb.x, fb.y);
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        bool lit;
+    };
+    const Step steps[] = {
+        {"playing", [&] { p.Play(); }, true},
+        {"its layer not drawn by the camera", [&] { cam.cullingMask = ~1; }, false},
+        {"drawn again", [&] { cam.cullingMask = -1; }, true},
+        {"stopped", [&] { p.Stop(); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.apply();
+        StepFrames(1);
+        const auto picture = ReadRenderTexture(*target, Int2(kSize, kSize));
+        const glm::ivec4 centre = Pixel(*picture, kSize / 2, kSize / 2);
+        if (s.lit) {
+            EXPECT_GT(centre.r, 200);
+        } else {
+            EXPECT_EQ(centre, glm::ivec4(0, 0, 0, 255));
+        }
+        EXPECT_EQ(Pixel(*picture, 0, 0), glm::ivec4(0, 0, 0, 255)) << "a dot, not the whole view";
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
 }
 
 }  // namespace

@@ -211,5 +211,19 @@ TEST_F(TargetObjectTest, TracksItsOwnObjectUnlessAPointIsSetAndTakesTheMainCamer
     EXPECT_EQ(test::GetField(t, "_posTarget"), Json(t.gameObject().Path()));
 }
 
+TEST_F(TargetObjectTest, AMainCameraListedAfterTheTargetIsTakenOnTheFirstFrame) {
+    test::LoadSceneText(scene(), R"({"objects": [
+        {"id": "Bird", "name": "Bird", "position": [0, 0, 10], "components": [
+            {"type": "BoxCollider"}, {"type": "TargetObject", "fields": {"_typeOfThisObject": 1}}]},
+        {"id": "Eye", "name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]}
+    ]})");
+    const TargetObject& t = *scene().Find("Bird")->GetComponent<TargetObject>();
+    EXPECT_EQ(t.mainCamera(), nullptr) << "not shown yet when the target was created";
+    StepFrames(2);
+    EXPECT_EQ(t.mainCamera(), scene().Find("Eye")->GetComponent<Camera>());
+    EXPECT_TRUE(t.isVisible());
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
 }  // namespace
 }  // namespace sq

@@ -23,6 +23,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RendererVisibility.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiAssets.h"
@@ -151,6 +152,7 @@ public:
         ui_ = &scene.GetOrAddSystem<UiInput>();
         RenderSystem& render = scene.GetOrAddSystem<RenderSystem>();
         UiRenderer::Install(scene);
+        scene.GetOrAddSystem<RendererVisibility>();  // also with rendering off
         if (gl) {
             const auto fb = gl->DrawableSizePx();
             render.EnableGl(fb.x, fb.y);

@@ -85,6 +85,11 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 
 }  // namespace
 
+void SpriteQuad::SetRectPx(const glm::vec4& rectPx) {
+    halfSizePx = 0.5f * glm::vec2(rectPx.z, rectPx.w);
+    centerPx = glm::vec2(rectPx.x, rectPx.y) + halfSizePx;
+}
+
 SpriteBatch::SpriteBatch()
     : white_(1, 1, TextureFormat::RGBA8, std::array<uint8_t, 4>{255, 255, 255, 255}.data()),
       opaqueCoverage_(1, 1, TextureFormat::R8, std::array<uint8_t, 1>{255}.data()) {
@@ -133,39 +138,38 @@ void SpriteBatch::Begin(const glm::ivec2& viewportSizePx) {
     drawCalls_ = 0;
 }
 
-void SpriteBatch::Draw(const SpriteQuad& s) {
+void SpriteBatch::Draw(const SpriteQuad& q) {
     if (!begun_) throw std::logic_error("SpriteBatch::Draw: call Begin first");
-    const float w = s.rectPx.z, h = s.rectPx.w;
-    if (!(w > 0.0f && h > 0.0f)) return;
+    const glm::vec2 halfSize = q.halfSizePx;
+    if (!(halfSize.x > 0.0f && halfSize.y > 0.0f) || q.color.a <= 0.0f) return;
 
     if (vertices_.size() + 4 > static_cast<size_t>(kMaxQuadsPerIndexBuffer) * 4) Flush();
     float mode = kModePlain;
-    if (s.texture != nullptr) {
-        const bool coverage = s.texture->Format() == TextureFormat::R8;
+    if (q.texture != nullptr) {
+        const bool coverage = q.texture->Format() == TextureFormat::R8;
         const Texture*& slot = coverage ? coverageTexture_ : colorTexture_;
-        if (slot != nullptr && slot != s.texture) Flush();
-        slot = s.texture;
+        if (slot != nullptr && slot != q.texture) Flush();
+        slot = q.texture;
         mode = coverage ? kModeCoverageTexture : kModeColorTexture;
     }
-    const float radius = std::clamp(s.cornerRadiusPx, 0.0f, 0.5f * std::min(w, h));
-    const float softness = std::max(s.softnessPx, 0.0f);
-    const float ring = std::max(s.ringPx, 0.0f);
+    const float radius = std::clamp(q.cornerRadiusPx, 0.0f, std::min(halfSize.x, halfSize.y));
+    const float softness = std::max(q.softnessPx, 0.0f);
+    const float ring = std::max(q.ringPx, 0.0f);
     const bool shaped = radius > 0.0f || softness > 0.0f || ring > 0.0f;
     // A shaped edge fades across its softness centred on the rectangle's edge, so the quad
     // grows to hold the outer half of that fade.
     const float pad = shaped ? 0.5f * softness + kEdgeFringePx : 0.0f;
-    const glm::vec2 halfSize(0.5f * w, 0.5f * h);
-    const glm::vec2 center(s.rectPx.x + halfSize.x, s.rectPx.y + halfSize.y);
-    const uint8_t color[4] = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b),
-                              ToByte(s.color.a)};
+    const uint8_t color[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
+                              ToByte(q.color.a)};
     // Corners in QuadIndices order: bottom-left, top-left, top-right, bottom-right.
     static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
     for (const auto& c : kCorners) {
+        // The shape is worked out in the quad's own frame; only the position is turned.
         const glm::vec2 local((halfSize.x + pad) * c[0], (halfSize.y + pad) * c[1]);
         // uvs are stretched past the rectangle in proportion, so textures keep their place.
         const glm::vec2 t = (local + halfSize) / (2.0f * halfSize);
-        const glm::vec2 uv(s.uv.x + (s.uv.z - s.uv.x) * t.x, s.uv.y + (s.uv.w - s.uv.y) * t.y);
-        const glm::vec2 p = center + local;
+        const glm::vec2 uv(q.uv.x + (q.uv.z - q.uv.x) * t.x, q.uv.y + (q.uv.w - q.uv.y) * t.y);
+        const glm::vec2 p = q.centerPx + q.axisX * local.x + q.axisY * local.y;
         vertices_.push_back(Vertex{{p.x, p.y},
                                    {uv.x, uv.y},
                                    {local.x, local.y},
@@ -180,7 +184,7 @@ void SpriteBatch::DrawText(const FontAtlas& font, std::string_view utf8,
     const Texture& atlas = font.AtlasTexture();
     for (const GlyphQuad& q : font.Layout(utf8, baselinePx, scale)) {
         SpriteQuad glyph;
-        glyph.rectPx = q.rectPx;
+        glyph.SetRectPx(q.rectPx);
         glyph.uv = q.uv;
         glyph.color = color;
         glyph.texture = &atlas;
@@ -200,10 +204,12 @@ void SpriteBatch::Flush() {
         colorTexture_ = coverageTexture_ = nullptr;
         return;
     }
-    // Set every time: 3D drawing may have happened since the last flush.
+    // Set every time: 3D drawing may have happened since the last flush. The depth mask is
+    // left on afterwards, as GL starts, since a depth clear honours it.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shader_->Use();
@@ -219,6 +225,7 @@ void SpriteBatch::Flush() {
                    nullptr);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     ++drawCalls_;
     vertices_.clear();
     colorTexture_ = coverageTexture_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteBatch.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
-#include "platform/ui/UiBatch.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/WidgetRect.h"
 
@@ -51,6 +51,16 @@ Placement Place(const Rect& box, const Affine2& a, float pixelsPerUnit) {
     p.axisY = ey / p.scale.y;
     p.center = a.Apply(box.center()) * pixelsPerUnit;
     return p;
+}
+
+// A batch quad at `centerPx` along the placement's axes.
+SpriteQuad PlacedQuad(const Placement& p, Vec2 centerPx, Vec2 halfSizePx) {
+    SpriteQuad q;
+    q.centerPx = centerPx;
+    q.halfSizePx = halfSizePx;
+    q.axisX = p.axisX;
+    q.axisY = p.axisY;
+    return q;
 }
 
 // The largest rectangle of the sprite's proportions inside `box`, placed by the pivot.
@@ -91,7 +101,7 @@ void UiRenderer::Draw(Scene& scene) {
     if (canvases.empty()) return;
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    if (!batch_) batch_ = std::make_unique<UiBatch>();
+    if (!batch_) batch_ = std::make_unique<SpriteBatch>();
 
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -104,7 +114,7 @@ void UiRenderer::Draw(Scene& scene) {
         DrawTree(canvas->gameObject(), Affine2{}, canvas->scaleFactor() * density);
     }
     batch_->End();
-    stats_.drawCalls = batch_->drawCalls();
+    stats_.drawCalls = batch_->LastDrawCalls();
 
     // Atlases the font cache has replaced are held only here now.
     for (auto it = atlasTextures_.begin(); it != atlasTextures_.end();) {
@@ -148,16 +158,12 @@ void UiRenderer::DrawImage(Image& image, const WidgetRect& rect, const Affine2& 
     if (!(box.width > 0.f && box.height > 0.f)) return;
     const Placement p = Place(box, a, pixelsPerUnit);
     if (p.flat) return;
-    UiQuad q;
-    q.center = p.center;
-    q.axisX = p.axisX;
-    q.axisY = p.axisY;
-    q.halfSize = Vec2(box.width, box.height) * 0.5f * p.scale;
-    q.color = image.color;
+    SpriteQuad q = PlacedQuad(p, p.center, Vec2(box.width, box.height) * 0.5f * p.scale);
+    q.color = image.color.ToVec4();
     const float shapeScale = std::min(p.scale.x, p.scale.y);
-    q.cornerRadius = image.cornerRadius * shapeScale;
-    q.softness = image.softness * shapeScale;
-    q.ring = image.ringWidth * shapeScale;
+    q.cornerRadiusPx = image.cornerRadius * shapeScale;
+    q.softnessPx = image.softness * shapeScale;
+    q.ringPx = image.ringWidth * shapeScale;
     if (sprite) {
         q.texture = &sprite->texture()->gpu();
         q.uv = sprite->uv();
@@ -176,12 +182,8 @@ void UiRenderer::DrawRawImage(const RawImage& image, const WidgetRect& rect, con
     if (image.hasTexture() && !texture) return;
     const Placement p = Place(box, a, pixelsPerUnit);
     if (p.flat) return;
-    UiQuad q;
-    q.center = p.center;
-    q.axisX = p.axisX;
-    q.axisY = p.axisY;
-    q.halfSize = Vec2(box.width, box.height) * 0.5f * p.scale;
-    q.color = image.color;
+    SpriteQuad q = PlacedQuad(p, p.center, Vec2(box.width, box.height) * 0.5f * p.scale);
+    q.color = image.color.ToVec4();
     q.texture = texture;
     q.uv = image.uv();
     batch_->Draw(q);
@@ -220,14 +222,12 @@ void UiRenderer::DrawText(Text& text, const WidgetRect& rect, const Affine2& a, 
     bool drew = false;
     for (const LaidGlyph& g : laid.glyphs) {
         if (g.color.a <= 0.f) continue;  // hidden characters keep their place but draw nothing
-        UiQuad q;
         const Vec2 center(g.rect.x + 0.5f * g.rect.z, g.rect.y + 0.5f * g.rect.w);
-        q.center = origin + p.axisX * (center.x * unit.x) + p.axisY * (center.y * unit.y);
-        q.axisX = p.axisX;
-        q.axisY = p.axisY;
-        q.halfSize = Vec2(0.5f * g.rect.z * unit.x, 0.5f * g.rect.w * unit.y);
+        const Vec2 centerPx =
+            origin + p.axisX * (center.x * unit.x) + p.axisY * (center.y * unit.y);
+        SpriteQuad q = PlacedQuad(p, centerPx, 0.5f * Vec2(g.rect.z, g.rect.w) * unit);
         q.uv = g.uv;
-        q.color = g.color;
+        q.color = g.color.ToVec4();
         q.texture = &texture;
         batch_->Draw(q);
         ++stats_.quads;

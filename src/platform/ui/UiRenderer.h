@@ -12,9 +12,9 @@ class FontAtlas;
 class Image;
 class RawImage;
 class SceneObject;
+class SpriteBatch;
 class Text;
 class Texture;
-class UiBatch;
 class WidgetRect;
 
 /// Draws the UI on top of the cameras: every shown canvas in sorting order (lower first, then
@@ -55,7 +55,7 @@ private:
         std::shared_ptr<const FontAtlas> atlas;  // kept alive while its texture is in use
         std::unique_ptr<Texture> texture;
     };
-    std::unique_ptr<UiBatch> batch_;
+    std::unique_ptr<SpriteBatch> batch_;
     std::unordered_map<const FontAtlas*, AtlasTextureEntry> atlasTextures_;
     Stats stats_;
 };

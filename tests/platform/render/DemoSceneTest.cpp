@@ -178,13 +178,13 @@ TEST(DemoScene, MeadowRendersToAPictureBookPng) {
     ui.Begin({kWidth, kHeight});
     auto card = [&](const glm::vec4& rect, float radius, const glm::vec4& color) {
         SpriteQuad shadowSprite;
-        shadowSprite.rectPx = rect + glm::vec4(0, -6, 0, 0);
+        shadowSprite.SetRectPx(rect + glm::vec4(0, -6, 0, 0));
         shadowSprite.color = {0.15f, 0.12f, 0.05f, 0.22f};
         shadowSprite.cornerRadiusPx = radius;
         shadowSprite.softnessPx = 18;
         ui.Draw(shadowSprite);
         SpriteQuad face;
-        face.rectPx = rect;
+        face.SetRectPx(rect);
         face.color = color;
         face.cornerRadiusPx = radius;
         ui.Draw(face);
@@ -204,12 +204,12 @@ TEST(DemoScene, MeadowRendersToAPictureBookPng) {
     const glm::vec2 shutter(kWidth * 0.5f, 110);
     card({shutter.x - 60, shutter.y - 60, 120, 120}, 60, {1, 1, 1, 0.35f});
     SpriteQuad ring;
-    ring.rectPx = {shutter.x - 60, shutter.y - 60, 120, 120};
+    ring.SetRectPx({shutter.x - 60, shutter.y - 60, 120, 120});
     ring.cornerRadiusPx = 60;
     ring.ringPx = 8;
     ui.Draw(ring);
     SpriteQuad core;
-    core.rectPx = {shutter.x - 44, shutter.y - 44, 88, 88};
+    core.SetRectPx({shutter.x - 44, shutter.y - 44, 88, 88});
     core.cornerRadiusPx = 44;
     core.color = Rgba(0xFF7A59);
     ui.Draw(core);

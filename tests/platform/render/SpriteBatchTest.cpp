@@ -35,7 +35,7 @@ protected:
 
 SpriteQuad Rect(const glm::vec4& rect, float radius = 0, float softness = 0, float ring = 0) {
     SpriteQuad s;
-    s.rectPx = rect;
+    s.SetRectPx(rect);
     s.color = {1, 1, 1, 1};
     s.cornerRadiusPx = radius;
     s.softnessPx = softness;
@@ -100,17 +100,52 @@ TEST_F(SpriteBatchTest, BatchesUntilATextureSlotIsTaken) {
         const char* label;
         std::vector<const Texture*> textures;
         int drawCalls;
+        int seeThrough = -1;  // index of a fully transparent quad, if any
     };
     const Case cases[] = {
         {"plain and one of each kind", {nullptr, &a, &coverage, nullptr, &a, &coverage}, 1},
         {"two colour textures alternate", {&a, &b, &a}, 3},
         {"same texture again", {&a, &a, nullptr, &a}, 1},
+        {"a see-through quad takes no slot", {&a, &b, &a}, 1, 1},
     };
     for (const Case& c : cases) {
         std::vector<SpriteQuad> sprites;
         for (const Texture* t : c.textures) sprites.push_back(with(t));
+        if (c.seeThrough >= 0) sprites[static_cast<size_t>(c.seeThrough)].color.a = 0;
         Render(sprites);
         EXPECT_EQ(batch_.LastDrawCalls(), c.drawCalls) << c.label;
+    }
+}
+
+TEST_F(SpriteBatchTest, AxesTurnAndMirrorTheQuadWithItsShapeAndTexture) {
+    // Red on the left of the picture, blue on the right.
+    const uint8_t texels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+    const Texture picture(2, 1, TextureFormat::RGBA8, texels,
+                          {TextureFilter::Nearest, false, false});
+    struct Case {
+        const char* label;
+        glm::vec2 axisX, axisY;
+        glm::ivec2 red, blue;  // near the quad's -x and +x ends
+        glm::ivec2 corner;     // inside the unrounded box, cut away by the rounding
+        glm::ivec2 beside;     // past the quad's +y side
+    };
+    const Case cases[] = {
+        {"unturned", {1, 0}, {0, 1}, {16, 32}, {47, 32}, {12, 26}, {32, 42}},
+        {"quarter turn", {0, 1}, {-1, 0}, {32, 16}, {32, 47}, {37, 12}, {22, 32}},
+        {"mirrored", {-1, 0}, {0, 1}, {47, 32}, {16, 32}, {51, 26}, {32, 42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A 40 x 12 pill about the middle of the target.
+        SpriteQuad pill = Rect({12, 26, 40, 12}, 6);
+        pill.axisX = c.axisX;
+        pill.axisY = c.axisY;
+        pill.texture = &picture;
+        const PixelBuffer px = Render({pill});
+        EXPECT_TRUE(test::PixelNear(px, c.red.x, c.red.y, {255, 0, 0, 255}));
+        EXPECT_TRUE(test::PixelNear(px, c.blue.x, c.blue.y, {0, 0, 255, 255}));
+        EXPECT_EQ(Alpha(px, c.corner.x, c.corner.y), 0) << "rounded end";
+        EXPECT_EQ(Alpha(px, c.beside.x, c.beside.y), 0) << "beside the pill";
     }
 }
 

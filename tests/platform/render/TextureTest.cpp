@@ -23,7 +23,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         batch_.Begin({texture.Width(), texture.Height()});
         SpriteQuad s;
-        s.rectPx = {0, 0, texture.Width(), texture.Height()};
+        s.SetRectPx({0, 0, texture.Width(), texture.Height()});
         s.texture = &texture;
         batch_.Draw(s);
         batch_.End();
