@@ -88,6 +88,11 @@ private:
     size_t index_ = 0;          // slot in the world's collider list
     int32_t treeSlot_ = -1;     // slot in the world's ray tree, or -1
     int32_t activeIndex_ = -1;  // slot in the world's list of recently changed colliders, or -1
+    int32_t moverSlot_ = -1;    // slot in the world's tree of recently changed colliders, or -1
+    int32_t newMoverIndex_ = -1;  // slot in the world's list of movers that tree lacks, or -1
+    int32_t staleIndex_ = -1;   // slot in the world's list of poses Bullet has yet to see, or -1
+    Vec3 rayMin_{0.f};          // world box of the shape as of the last sync (rays' culling)
+    Vec3 rayMax_{0.f};
     uint32_t quietSteps_ = 0;   // physics steps since it last changed
 };
 

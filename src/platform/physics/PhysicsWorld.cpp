@@ -36,6 +36,11 @@ constexpr int kTreeRebuildSteps = 25;
 // With more active colliders than this, rays search Bullet's tree instead of testing the active
 // ones one by one, and the ray tree is rebuilt at the next step (a level that just loaded).
 constexpr size_t kMaxActiveForRays = 64;
+// Colliders that start moving while the movers have a tree of their own are tested one by one
+// until there are this many, then the tree is rebuilt: a rebuild of 1,000 movers costs some
+// 6 million instructions, so one starting every frame must not cause one every frame. Otherwise
+// the tree is only refitted as its movers move (some microseconds), until it is worn.
+constexpr size_t kMaxNewMovers = 32;
 // Once more than 1 / kTreeHoleShare of the ray tree's leaves are removed ones, it is rebuilt at
 // the next chance even with nothing new to add.
 constexpr size_t kTreeHoleShare = 4;
@@ -185,24 +190,23 @@ struct RaySlabs {
     Vec3 inv;
 
     // Entry distance into a box (0 when the origin is inside it), within maxT.
-    bool Enters(const btVector3& mn, const btVector3& mx, float maxT, float& tEnter) const {
-        float ta = (mn.x() - o.x) * inv.x;
-        float tb = (mx.x() - o.x) * inv.x;
+    bool Enters(Vec3 mn, Vec3 mx, float maxT, float& tEnter) const {
+        float ta = (mn.x - o.x) * inv.x;
+        float tb = (mx.x - o.x) * inv.x;
         float tNear = std::min(ta, tb);
         float tFar = std::max(ta, tb);
-        ta = (mn.y() - o.y) * inv.y;
-        tb = (mx.y() - o.y) * inv.y;
+        ta = (mn.y - o.y) * inv.y;
+        tb = (mx.y - o.y) * inv.y;
         tNear = std::max(tNear, std::min(ta, tb));
         tFar = std::min(tFar, std::max(ta, tb));
-        ta = (mn.z() - o.z) * inv.z;
-        tb = (mx.z() - o.z) * inv.z;
+        ta = (mn.z - o.z) * inv.z;
+        tb = (mx.z - o.z) * inv.z;
         tNear = std::max(tNear, std::min(ta, tb));
         tFar = std::min(tFar, std::max(ta, tb));
         tNear = std::max(tNear, 0.f);
         tEnter = tNear;
         return tNear <= std::min(tFar, maxT);
     }
-    bool Enters(const btDbvtVolume& v, float maxT, float& tEnter) const { return Enters(v.Mins(), v.Maxs(), maxT, tEnter); }
 };
 
 bool PairLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
@@ -310,6 +314,7 @@ void PhysicsWorld::DetachBody(Collider& c) {
         rayTree_.Remove(static_cast<uint32_t>(c.treeSlot_));
         c.treeSlot_ = -1;
     }
+    DropStale(c);
     if (!c.inBullet_) return;
     bt_->world.removeCollisionObject(c.body_.get());
     c.inBullet_ = false;
@@ -323,11 +328,72 @@ void PhysicsWorld::MarkActive(Collider& c) {
     if (c.activeIndex_ < 0) {
         c.activeIndex_ = static_cast<int32_t>(active_.size());
         active_.push_back(&c);
+        if (moverTreeBuilt_) {
+            c.newMoverIndex_ = static_cast<int32_t>(newMovers_.size());
+            newMovers_.push_back(&c);
+        }
     }
     c.quietSteps_ = 0;
+    moversMoved_ = true;
+}
+
+void PhysicsWorld::DropMover(Collider& c) {
+    if (c.moverSlot_ >= 0) {
+        moverTree_.Remove(static_cast<uint32_t>(c.moverSlot_));
+        c.moverSlot_ = -1;
+    }
+    if (c.newMoverIndex_ >= 0) {
+        Collider* last = newMovers_.back();
+        newMovers_[static_cast<size_t>(c.newMoverIndex_)] = last;
+        last->newMoverIndex_ = c.newMoverIndex_;
+        newMovers_.pop_back();
+        c.newMoverIndex_ = -1;
+    }
+}
+
+void PhysicsWorld::DropStale(Collider& c) {
+    if (c.staleIndex_ < 0) return;
+    Collider* last = bulletStale_.back();
+    bulletStale_[static_cast<size_t>(c.staleIndex_)] = last;
+    last->staleIndex_ = c.staleIndex_;
+    bulletStale_.pop_back();
+    c.staleIndex_ = -1;
+}
+
+void PhysicsWorld::FlushBullet() {
+    for (Collider* c : bulletStale_) {
+        c->staleIndex_ = -1;
+        bt_->world.updateSingleAabb(c->body_.get());
+    }
+    bulletStale_.clear();
+}
+
+void PhysicsWorld::RefreshMoverTree() {
+    if (moversMoved_ && moverTreeBuilt_) {
+        moversMoved_ = false;
+        moverTree_.Refit([](const Collider& c, Vec3& mn, Vec3& mx) {
+            mn = c.rayMin_;
+            mx = c.rayMax_;
+        });
+    }
+    const bool due = !moverTreeBuilt_ || newMovers_.size() > kMaxNewMovers || moverTree_.Worn() ||
+                     moverTree_.holes() * kTreeHoleShare > moverTree_.size();
+    if (due) {
+        moverTreeBuilt_ = true;
+        moversMoved_ = false;
+        for (Collider* c : newMovers_) c->newMoverIndex_ = -1;
+        newMovers_.clear();
+        treeItems_.clear();
+        for (Collider* c : active_) treeItems_.push_back({c->rayMin_, c->rayMax_, c});
+        moverTree_.Build(treeItems_, treeSlots_);
+        for (size_t i = 0; i < treeItems_.size(); ++i) {
+            treeItems_[i].collider->moverSlot_ = static_cast<int32_t>(treeSlots_[i]);
+        }
+    }
 }
 
 void PhysicsWorld::DropActive(Collider& c) {
+    DropMover(c);
     if (c.activeIndex_ < 0) return;
     Collider* last = active_.back();
     active_[static_cast<size_t>(c.activeIndex_)] = last;
@@ -350,11 +416,7 @@ void PhysicsWorld::UpdateRayTree() {
 
     // Everything settled goes in: what the tree holds now, and the active ones gone quiet.
     treeItems_.clear();
-    auto add = [this](Collider* c) {
-        btVector3 mn, mx;
-        c->shape_->getAabb(c->body_->getWorldTransform(), mn, mx);
-        treeItems_.push_back({bullet::FromBt(mn), bullet::FromBt(mx), c});
-    };
+    auto add = [this](Collider* c) { treeItems_.push_back({c->rayMin_, c->rayMax_, c}); };
     for (Collider* c : colliders_) {
         if (c->treeSlot_ >= 0) add(c);
     }
@@ -363,6 +425,7 @@ void PhysicsWorld::UpdateRayTree() {
         if (c->quietSteps_ >= kSettleSteps && c->inBullet_) {
             add(c);
             c->activeIndex_ = -1;
+            DropMover(*c);
         } else {
             c->activeIndex_ = static_cast<int32_t>(kept);
             active_[kept++] = c;
@@ -407,11 +470,18 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const Vec3 position = turns ? centre : origin + c.center * absScale;
     c.body_->setWorldTransform(bullet::MakeTransform(turns ? glm::normalize(rotation) : kQuatIdentity, position));
     if (!c.shape_) return;
+    btVector3 mn, mx;
+    c.shape_->getAabb(c.body_->getWorldTransform(), mn, mx);
+    c.rayMin_ = bullet::FromBt(mn);
+    c.rayMax_ = bullet::FromBt(mx);
     if (!c.inBullet_) {
         bt_->world.addCollisionObject(c.body_.get());
         c.inBullet_ = true;
-    } else {
-        bt_->world.updateSingleAabb(c.body_.get());
+    } else if (c.staleIndex_ < 0) {
+        // Rays read the box above; Bullet's broadphase update waits for whatever needs it
+        // (triggers, sweeps), so a flock that nothing else looks at costs Bullet nothing.
+        c.staleIndex_ = static_cast<int32_t>(bulletStale_.size());
+        bulletStale_.push_back(&c);
     }
 }
 
@@ -447,6 +517,7 @@ void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
     for (Collider* t : colliders_) {
         if (!t->IsTriggerVolume() || !t->inBullet_ || !t->isShown()) continue;
+        FlushBullet();  // a no-op after the first trigger
         const btBroadphaseProxy* proxy = t->body_->getBroadphaseHandle();
         candidates_.clear();
         CollectProxies collect(candidates_);
@@ -528,50 +599,6 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     return RayQuery(origin, origin + dir * length, layerMask, hitTriggers, nullptr, hit);
 }
 
-template <class Test>
-void PhysicsWorld::WalkBroadphase(Vec3 from, Vec3 invDir, float& best, Test&& test) {
-    // Front to back, cutting the ray at the closest hit so far: Bullet's own walk visits every
-    // box along the whole ray.
-    const RaySlabs slabs(from, invDir);
-    for (const btDbvt& tree : bt_->broadphase.m_sets) {
-        float t = 0.f;
-        if (!tree.m_root || !slabs.Enters(tree.m_root->volume, best, t)) continue;
-        rayStack_.clear();
-        rayStack_.push_back({tree.m_root, t});
-        while (!rayStack_.empty()) {
-            const RayNode entry = rayStack_.back();
-            rayStack_.pop_back();
-            if (entry.t > best) continue;
-            const btDbvtNode* node = entry.node;
-            // Down the nearer child at once; the farther one waits on the stack.
-            while (!node->isleaf()) {
-                const btDbvtNode* c0 = node->childs[0];
-                const btDbvtNode* c1 = node->childs[1];
-                float t0 = 0.f;
-                float t1 = 0.f;
-                const bool h0 = slabs.Enters(c0->volume, best, t0);
-                const bool h1 = slabs.Enters(c1->volume, best, t1);
-                if (h0 && h1) {
-                    if (t1 < t0) {
-                        std::swap(c0, c1);
-                        std::swap(t0, t1);
-                    }
-                    rayStack_.push_back({c1, t1});
-                    node = c0;
-                } else if (h0) {
-                    node = c0;
-                } else if (h1) {
-                    node = c1;
-                } else {
-                    node = nullptr;
-                    break;
-                }
-            }
-            if (node) test(*ColliderOf(static_cast<const btBroadphaseProxy*>(node->data)), best);
-        }
-    }
-}
-
 bool PhysicsWorld::RayQuery(Vec3 from, Vec3 to, uint32_t layerMask, bool hitTriggers,
                             const Collider* ignore, RaycastHit& hit) {
     const Vec3 delta = to - from;
@@ -594,15 +621,19 @@ bool PhysicsWorld::RayQuery(Vec3 from, Vec3 to, uint32_t layerMask, bool hitTrig
         }
     };
     const RaySlabs slabs(from, RaySlabs::Inverse(dir));
+    rayTree_.Walk(from, slabs.inv, best, test);
     if (active_.size() > kMaxActiveForRays) {
-        // Many colliders changed lately (a level just loaded): Bullet's tree has them all.
-        WalkBroadphase(from, slabs.inv, best, test);
-    } else {
-        rayTree_.Walk(from, slabs.inv, best, test);
-        for (Collider* c : active_) {
-            const btBroadphaseProxy* proxy = c->inBullet_ ? c->body_->getBroadphaseHandle() : nullptr;
+        // Many colliders move (a flock, a level just loaded): they get a tree of their own.
+        RefreshMoverTree();
+        moverTree_.Walk(from, slabs.inv, best, test);
+        for (Collider* c : newMovers_) {
             float t = 0.f;
-            if (proxy && slabs.Enters(proxy->m_aabbMin, proxy->m_aabbMax, best, t)) test(*c, best);
+            if (c->inBullet_ && slabs.Enters(c->rayMin_, c->rayMax_, best, t)) test(*c, best);
+        }
+    } else {
+        for (Collider* c : active_) {
+            float t = 0.f;
+            if (c->inBullet_ && slabs.Enters(c->rayMin_, c->rayMax_, best, t)) test(*c, best);
         }
     }
     if (!closest) return false;
@@ -616,6 +647,7 @@ bool PhysicsWorld::RayQuery(Vec3 from, Vec3 to, uint32_t layerMask, bool hitTrig
 
 bool PhysicsWorld::SweepConvex(const btConvexShape& shape, Vec3 from, Vec3 to, const Collider* self,
                                uint32_t layerMask, SweepHit& hit) {
+    FlushBullet();
     const btVector3 f = bullet::ToBt(from);
     const btVector3 t = bullet::ToBt(to);
     SweepCallback cb(f, t, QueryFilter{layerMask, false, self});
@@ -631,6 +663,7 @@ bool PhysicsWorld::SweepConvex(const btConvexShape& shape, Vec3 from, Vec3 to, c
 
 bool PhysicsWorld::Penetration(Collider& self, Vec3 at, uint32_t layerMask, Vec3& push) {
     if (!self.inBullet_) return false;
+    FlushBullet();
     btCollisionObject& body = *self.body_;
     const btTransform saved = body.getWorldTransform();
     body.setWorldTransform(btTransform(saved.getBasis(), bullet::ToBt(at)));

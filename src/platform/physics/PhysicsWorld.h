@@ -9,7 +9,9 @@
 // moving in between should share one: hold a QueryBatch around them.
 //
 // Rays search a compact tree of the colliders that have stopped moving (rebuilt at most every
-// half second) plus the few that changed lately; sweeps, contacts and triggers use Bullet's own.
+// half second) plus the ones that changed lately (one by one when few, else in a tree of their
+// own refitted as they move); sweeps, contacts and triggers use Bullet's own, whose boxes are
+// brought up to date only when one of those runs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,7 +22,6 @@
 #include "platform/physics/RaycastHit.h"
 
 class btConvexShape;
-struct btDbvtNode;
 
 namespace sq {
 
@@ -112,6 +113,14 @@ private:
     /// Takes a changed collider out of the ray tree into the active list.
     void MarkActive(Collider& c);
     void DropActive(Collider& c);
+    /// Takes a collider out of the mover tree.
+    void DropMover(Collider& c);
+    /// Takes a collider off the list of Bullet boxes to update.
+    void DropStale(Collider& c);
+    /// Hands Bullet the boxes of colliders synced since its last update (before any Bullet query).
+    void FlushBullet();
+    /// Rebuilds or refits the mover tree to the active colliders' current boxes, when needed.
+    void RefreshMoverTree();
     /// Moves colliders that stopped changing into a rebuilt ray tree, when due.
     void UpdateRayTree();
 
@@ -123,9 +132,6 @@ private:
     /// Ray cast with a collider to ignore (the controller's own capsule).
     bool RayQuery(Vec3 from, Vec3 to, uint32_t layerMask, bool hitTriggers, const Collider* ignore,
                   RaycastHit& hit);
-    /// RayQuery's search through Bullet's broadphase tree (used while many colliders are active).
-    template <class Test>
-    void WalkBroadphase(Vec3 from, Vec3 invDir, float& best, Test&& test);
     /// Closest blocking collider (no triggers, not `self`) in layerMask along the sweep of shape.
     bool SweepConvex(const btConvexShape& shape, Vec3 from, Vec3 to, const Collider* self,
                      uint32_t layerMask, SweepHit& hit);
@@ -142,13 +148,13 @@ private:
     std::vector<Pair> exited_;    // scratch
     std::vector<Collider*> candidates_;  // scratch: broadphase hits of one trigger
     std::vector<Component*> receivers_;  // scratch: components of one object
-    struct RayNode {
-        const btDbvtNode* node;
-        float t;
-    };
-    std::vector<RayNode> rayStack_;      // scratch: broadphase walk of one ray
     RayTree rayTree_;                    // settled colliders
     std::vector<Collider*> active_;      // colliders changed lately (not in rayTree_)
+    RayTree moverTree_;                  // active_ as of its last build, while there are many
+    std::vector<Collider*> bulletStale_;  // synced colliders whose Bullet box is out of date
+    std::vector<Collider*> newMovers_;   // active colliders that joined since moverTree_ was built
+    bool moverTreeBuilt_ = false;
+    bool moversMoved_ = false;           // active colliders synced since moverTree_ was fitted
     std::vector<RayTree::Item> treeItems_;  // scratch: ray tree build
     std::vector<uint32_t> treeSlots_;       // scratch: ray tree build
     int stepsSinceTreeBuild_ = 0;

@@ -28,6 +28,13 @@ struct Bin {
     }
 };
 
+// Half the surface area of a box; 0 for an inverted one (a leaf of removed items).
+float BoxArea(Vec3 mn, Vec3 mx) {
+    const Vec3 d = mx - mn;
+    if (d.x < 0.f || d.y < 0.f || d.z < 0.f) return 0.f;
+    return d.x * d.y + d.y * d.z + d.z * d.x;
+}
+
 }  // namespace
 
 void RayTree::Build(std::vector<Item>& items, std::vector<uint32_t>& slotOfItem) {
@@ -43,6 +50,9 @@ void RayTree::Build(std::vector<Item>& items, std::vector<uint32_t>& slotOfItem)
         nodes_.reserve(2 * order.size());
         BuildNode(0, static_cast<uint32_t>(order.size()), order, items);
     }
+    area_ = 0.f;
+    for (const Node& n : nodes_) area_ += BoxArea(n.min, n.max);
+    builtArea_ = area_;
     items_.reserve(order.size());
     for (uint32_t k = 0; k < order.size(); ++k) {
         items_.push_back(items[order[k]]);
@@ -123,6 +133,31 @@ uint32_t RayTree::BuildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>&
     return index;
 }
 
+void RayTree::RefitNodes() {
+    // Children sit after their parent in the array, so one backward pass sees them first.
+    area_ = 0.f;
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        Node& n = nodes_[i];
+        if (n.count == 0) {
+            const Node& a = nodes_[i + 1];
+            const Node& b = nodes_[n.first];
+            n.min = glm::min(a.min, b.min);
+            n.max = glm::max(a.max, b.max);
+            area_ += BoxArea(n.min, n.max);
+            continue;
+        }
+        // A leaf of removed items gets an inverted box: a visit at most, and no tests.
+        n.min = Vec3(INFINITY);
+        n.max = Vec3(-INFINITY);
+        for (uint32_t k = n.first; k < n.first + n.count; ++k) {
+            if (!items_[k].collider) continue;
+            n.min = glm::min(n.min, items_[k].min);
+            n.max = glm::max(n.max, items_[k].max);
+        }
+        area_ += BoxArea(n.min, n.max);
+    }
+}
+
 void RayTree::Remove(uint32_t slot) {
     Item* item = slot < items_.size() ? &items_[slot]
                  : slot - items_.size() < large_.size() ? &large_[slot - items_.size()]
@@ -138,6 +173,8 @@ void RayTree::Clear() {
     items_.clear();
     large_.clear();
     holes_ = 0;
+    area_ = 0.f;
+    builtArea_ = 0.f;
 }
 
 }  // namespace sq

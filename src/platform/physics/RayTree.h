@@ -1,6 +1,7 @@
 #pragma once
-// A flat bounding-volume tree over colliders that have stopped moving, built for ray casts
-// (internal to the physics folder). Bullet's broadphase tree links nodes by pointer all over the
+// A flat bounding-volume tree over colliders, built for ray casts (internal to the physics
+// folder): one over those that have stopped moving, and one refitted in place over the many that
+// move every step. Bullet's broadphase tree links nodes by pointer all over the
 // heap and is tuned for cheap updates; rays over a still level go two to three times faster
 // through this compact array, built once the level settles. Leaves are removed in place (a
 // collider that moves or leaves is dropped from its leaf) until the next build.
@@ -25,16 +26,25 @@ public:
     /// Items bigger than this along some axis (metres) are kept beside the tree: a terrain's box
     /// would widen every node above it, and every ray visits it anyway.
     static constexpr float kLargeItemSize = 64.f;
+    /// A refitted tree counts as worn when its boxes' total surface area reaches this multiple of
+    /// what it was when built: a ray's box tests grow about with that area.
+    static constexpr float kWornAreaRatio = 2.f;
 
     /// Rebuilds over these items; item i ends up in slot slotOfItem[i].
     void Build(std::vector<Item>& items, std::vector<uint32_t>& slotOfItem);
     /// Drops the item in a slot (it stays a hole until the next build).
     void Remove(uint32_t slot);
     void Clear();
+    /// Refreshes every item's box with boxOf(const Collider&, Vec3& min, Vec3& max) and refits the
+    /// nodes around them (the tree's shape stays; it suits boxes that moved a little).
+    template <class BoxOf>
+    void Refit(BoxOf&& boxOf);
     bool empty() const { return nodes_.empty(); }
     /// Items removed since the last build.
     size_t holes() const { return holes_; }
     size_t size() const { return items_.size() + large_.size(); }
+    /// True once refits have grown the boxes so much that rays would do better with a rebuild.
+    bool Worn() const { return area_ > kWornAreaRatio * builtArea_; }
 
     /// Visits the items whose boxes the ray enters before `best`, nearest boxes first; `test`
     /// (Collider&, float& best) may lower best, which prunes the rest of the walk. Not reentrant
@@ -54,6 +64,8 @@ private:
         float t;
     };
 
+    /// Node boxes from their items and children, bottom up.
+    void RefitNodes();
     uint32_t BuildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>& order, const std::vector<Item>& items);
     static bool Enters(Vec3 min, Vec3 max, Vec3 oInv, Vec3 inv, float maxT, float& t);
     static bool Enters(const Node& n, Vec3 oInv, Vec3 inv, float maxT, float& t) {
@@ -65,6 +77,8 @@ private:
     std::vector<Item> large_;   // items too big for the tree to help (terrain): tested by every ray
     mutable std::vector<Pending> stack_;
     size_t holes_ = 0;
+    float area_ = 0.f;       // total surface area of the node boxes
+    float builtArea_ = 0.f;  // the same, as built
 };
 
 inline bool RayTree::Enters(Vec3 min, Vec3 max, Vec3 oInv, Vec3 inv, float maxT, float& t) {
@@ -79,6 +93,17 @@ inline bool RayTree::Enters(Vec3 min, Vec3 max, Vec3 oInv, Vec3 inv, float maxT,
     const float tFar = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxT));
     t = tNear;
     return tNear <= tFar;
+}
+
+template <class BoxOf>
+void RayTree::Refit(BoxOf&& boxOf) {
+    for (Item& item : items_) {
+        if (item.collider) boxOf(*item.collider, item.min, item.max);
+    }
+    for (Item& item : large_) {
+        if (item.collider) boxOf(*item.collider, item.min, item.max);
+    }
+    RefitNodes();
 }
 
 template <class Test>

@@ -162,6 +162,7 @@ TEST_F(CharacterControllerTest, SeesAColliderMovedThisFrame) {
     AddGround();
     BoxCollider& door = AddBox("Door", Vec3(0.f, 1.5f, 50.f), Vec3(4.f, 3.f, 0.5f));
     CharacterController& cc = AddController("Player", Vec3(0.f, kSkin, 0.f));
+    StepFrames(2);  // the door is known where it was
     door.transform().SetPosition(Vec3(0.f, 1.5f, 1.f));  // face at z = 0.75
     cc.Move(Vec3(0.f, -0.01f, 3.f));
     EXPECT_NEAR(Feet(cc).z, 0.75f - cc.radius - kSkin, 0.01f);

@@ -273,6 +273,41 @@ TEST_F(RaycastTest, SettledMovedAndRemovedCollidersAreSeenAsInAFreshWorld) {
     EXPECT_EQ(changed, expected);
 }
 
+// Many colliders moving every frame get a tree of their own, refitted as they move and rebuilt
+// now and then; rays through it must match a world built at the final poses, also after some
+// leave and others join the movers.
+TEST_F(RaycastTest, ManyMovingCollidersAreSeenAsInAFreshWorld) {
+    std::mt19937 rng(11);
+    std::vector<FieldShape> field = MakeField(150, rng);
+    std::uniform_real_distribution<float> place(-30.f, 30.f), height(0.2f, 3.f), dir(-1.f, 1.f), step(-0.4f, 0.4f);
+    std::vector<std::pair<Vec3, Vec3>> rays;
+    for (int i = 0; i < 400; ++i) rays.push_back({Vec3(place(rng), height(rng), place(rng)), Vec3(dir(rng), 0.3f * dir(rng), dir(rng))});
+
+    std::vector<SceneObject*> objects;
+    for (size_t i = 0; i < field.size(); ++i) objects.push_back(&Build(scene(), field[i], static_cast<int>(i)));
+    StepFrames(6);  // all settled
+    constexpr size_t kMovers = 100;  // well past the count tested one by one
+    constexpr int kFrames = 40;      // past a rebuild of the movers' tree
+    for (int frame = 0; frame < kFrames; ++frame) {
+        // Halfway, the first ten stop (they settle into the main tree) and ten more start.
+        const size_t first = frame < kFrames / 2 ? 0 : 10;
+        for (size_t i = first; i < kMovers + first; ++i) {
+            field[i].position += Vec3(step(rng), 0.f, step(rng));
+            objects[i]->transform().SetPosition(field[i].position);
+        }
+        if (frame % 3 == 0) StepFrames(1);  // rays between physics steps, too
+        if (frame % 5 != 0) continue;
+        RayResults expected;
+        {
+            Scene other;
+            for (size_t i = 0; i < field.size(); ++i) Build(other, field[i], static_cast<int>(i));
+            expected = CastAll(other, rays);
+        }
+        scene().MakeCurrent();
+        ASSERT_EQ(CastAll(scene(), rays), expected) << "frame " << frame;
+    }
+}
+
 TEST_F(RaycastTest, PhysicsRaycastUsesTheCurrentScene) {
     AddBox("Box", Vec3(0.f, 0.f, 10.f), Vec3(2.f));
     RaycastHit hit;
