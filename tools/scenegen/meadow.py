@@ -10,20 +10,30 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import photokit  # noqa: E402
+from scenekit import LAYER_BLOCKER, LAYER_UI, comp, obj, r, write_scene  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 HEIGHTS = os.path.join(ROOT, "assets", "models", "ground.heights.json")
 OUT = os.path.join(ROOT, "assets", "scenes", "meadow.json")
 
-# Layers: what the physics and the cameras tell apart.
-LAYER_DEFAULT = 0
-LAYER_PLAYER = 8
-LAYER_UI = 5
-
 # The player walks at this speed (m/s of real time) and a drag of about a fifth of the screen
 # height starts walking (the threshold is screenHeight / sensitivityMove).
 MOVE_SPEED = 3.2
 SENSITIVITY_MOVE = 5.0
+
+# What there is to photograph near the start (game x, z; yaw in degrees). The board faces the
+# start from the right of the girl, who stands ahead; a big rock beside her hides her from the
+# left; the pond monster surfaces in the pond to the right.
+BOARD_SPOT = (3.3, 8.4, 201.0)
+GIRL_SPOT = (0.9, 11.5, 184.0)
+HIDING_ROCK_SPOT = (-1.7, 10.1, 35.0)
+HIDING_ROCK_SCALE = 1.6
+MONSTER_SPOT = (12.2, 10.4, 228.0)
+MONSTER_SCALE = 1.4
 
 with open(HEIGHTS) as f:
     H = json.load(f)
@@ -44,42 +54,6 @@ def height(x, z):
     if u >= v:
         return at(0, 0) + u * (at(1, 0) - at(0, 0)) + v * (at(1, 1) - at(1, 0))
     return at(0, 0) + v * (at(0, 1) - at(0, 0)) + u * (at(1, 1) - at(0, 1))
-
-
-def r(v, n=3):
-    return round(v, n)
-
-
-def vec(*xs):
-    return [r(x) for x in xs]
-
-
-def obj(name, pos=None, rot=None, scale=None, **kw):
-    o = {"name": name}
-    for key in ("id", "tag", "layer", "active", "model"):
-        if key in kw:
-            o[key] = kw.pop(key)
-    if pos is not None:
-        o["position"] = vec(*pos)
-    if rot is not None:
-        o["rotation"] = vec(*rot)
-    if scale is not None:
-        o["scale"] = vec(*scale) if isinstance(scale, (list, tuple)) else vec(scale, scale, scale)
-    if "components" in kw:
-        o["components"] = kw.pop("components")
-    if "children" in kw:
-        o["children"] = kw.pop("children")
-    assert not kw, kw
-    return o
-
-
-def comp(type_, enabled=None, **fields):
-    c = {"type": type_}
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def on_ground(x, z, lift=0.0):
@@ -120,7 +94,7 @@ def free_spot(rng, taken, radius, rmin=9.0, rmax=36.0, keep_clear=3.0):
 
 def props():
     rng = random.Random(20261222)
-    taken = [(0.0, 0.0, 6.0)]  # the start
+    taken = [(0.0, 0.0, 6.0)] + PHOTO_SPOTS  # the start and the photo corner stay clear
     out = []
     # Trees: pines and round trees, denser towards the edge so the meadow feels enclosed.
     for i in range(34):
@@ -174,6 +148,14 @@ def fence():
     return out
 
 
+# Room kept free round each of them (x, z, radius in metres) when the props are scattered.
+PHOTO_SPOTS = [
+    (BOARD_SPOT[0], BOARD_SPOT[1], 1.8),
+    (GIRL_SPOT[0], GIRL_SPOT[1], 2.0),
+    (HIDING_ROCK_SPOT[0], HIDING_ROCK_SPOT[1], 2.0),
+]
+
+
 def world():
     pond = H["pond"]
     cx, cz = pond["center"]
@@ -181,32 +163,31 @@ def world():
         obj("Environment", id="environment", components=[comp("Environment")]),
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
-        obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf",
-            # Keeps the player on the bank: a low dome over the water.
-            components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
+        obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
+            # Keeps the player on the bank: a low dome over the water, on a layer that only the
+            # player meets (rays looking for a target in the pond pass through it).
+            obj("Bank", layer=LAYER_BLOCKER,
+                components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
+        ]),
     ] + fence() + props()
 
 
-def player():
-    return obj("Player", on_ground(0.0, 0.0, 0.02), (0, 0, 0), id="player", tag="Player", layer=LAYER_PLAYER,
-               components=[
-                   comp("CharacterController", radius=0.3, height=1.6, center=[0, 0.82, 0], stepOffset=0.3),
-                   comp("RigidBody", isKinematic=True),
-                   comp("PlayerMove", _characterController="player", _camera="mainCamera",
-                        _moveSpeed=MOVE_SPEED, sensitivityMove=SENSITIVITY_MOVE),
-                   comp("PlayerController", _playerManager="player", _touchManager="touchArea"),
-                   comp("PlayerManager", _playerController="player", _playerMove="player", _rigidbody="player"),
-                   comp("PlayerWalkAnimation", _animator="playerModel"),
-               ],
-               children=[
-                   obj("Model", (0, 0, 0), id="playerModel", model="models/player.gltf",
-                       components=[comp("Animator", controller="anim/player.anim.json")]),
-                   obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.3, 1, 1.3), model="models/shadow_blob.gltf"),
-                   # Hangs behind and above the player and turns with it.
-                   obj("Main Camera", (0, 2.7, -4.6), (14, 0, 0), id="mainCamera", tag="MainCamera",
-                       components=[comp("Camera", fieldOfView=55, nearClipPlane=0.2, farClipPlane=160,
-                                        clearFlags=0)]),
-               ])
+def photo_corner():
+    """The board with the latest photo, and what there is to photograph before any quest."""
+    bx, bz, byaw = BOARD_SPOT
+    gx, gz, gyaw = GIRL_SPOT
+    rx, rz, ryaw = HIDING_ROCK_SPOT
+    mx, mz, myaw = MONSTER_SPOT
+    s = HIDING_ROCK_SCALE
+    return [
+        photokit.photo_board(on_ground(bx, bz, -0.05), byaw),
+        photokit.target_standin("Girl", "girl", "girl", on_ground(gx, gz, 0.02), gyaw, "models/girl.gltf",
+                                (0.32, 1.55), 1.05, "#5F9A5B"),
+        obj("HidingRock", on_ground(rx, rz, -0.1), (0, ryaw, 0), s, model="models/rock_b.gltf",
+            components=[comp("SphereCollider", center=[0, 0.42, 0], radius=0.72)]),
+        photokit.target_standin("PondMonster", "pondMonster", "monster", (mx, H["pond"]["waterLevel"], mz), myaw,
+                                "models/monster.gltf", (0.36, 1.25), 0.62, "#4C97B0", scale=MONSTER_SCALE),
+    ]
 
 
 def rig():
@@ -237,18 +218,24 @@ def ui():
 def scene():
     return {
         "format": 1,
+        "templates": [photokit.icon_template()],
         "objects": [
             obj("GameManager", id="gameManager", components=[comp("GameManager")]),
-        ] + world() + [player(), rig(), ui()],
+        ] + world() + photo_corner() + [
+            ui(),
+            # Before the player: see photokit.camera_canvas.
+            photokit.camera_canvas(),
+            photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE),
+            rig(),
+            photokit.target_registry(),
+            photokit.sound_manager(),
+            photokit.completion_effects(),
+        ],
     }
 
 
 def main():
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(OUT, ROOT))
+    write_scene(OUT, ROOT, scene())
 
 
 if __name__ == "__main__":

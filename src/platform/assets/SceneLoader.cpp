@@ -29,9 +29,28 @@ struct PathError {
 
 class FileLoadContext final : public LoadContext {
 public:
+    // "id" names an object of the file; "id/Child/Grandchild" an object below it by names, such
+    // as a node its model built (those have no ids of their own).
     SceneObject* FindObject(const std::string& id) override {
-        auto it = ids.find(id);
-        return it == ids.end() ? nullptr : it->second;
+        size_t slash = id.find('/');
+        auto it = ids.find(id.substr(0, slash));
+        if (it == ids.end()) return nullptr;
+        SceneObject* o = it->second;
+        while (o && slash != std::string::npos) {
+            const size_t next = id.find('/', slash + 1);
+            const size_t count = next == std::string::npos ? std::string::npos : next - slash - 1;
+            const std::string name = id.substr(slash + 1, count);
+            SceneObject* below = nullptr;
+            for (SceneObject* child : o->children()) {
+                if (child->name() == name) {
+                    below = child;
+                    break;
+                }
+            }
+            o = below;
+            slash = next;
+        }
+        return o;
     }
     void Defer(std::function<void()> fix) override { fixes.push_back(std::move(fix)); }
 

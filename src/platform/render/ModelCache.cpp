@@ -33,7 +33,10 @@ MeshData ToMeshData(const ModelMesh& m) {
     d.normals = m.normals;
     d.colors.reserve(m.colors.size());
     for (const Vec4& c : m.colors) d.colors.push_back(LinearToSrgb(c));
-    d.uvs = m.uvs;
+    // glTF's uv (0, 0) is a picture's top-left; our textures keep rows from the bottom, as GL
+    // and the captured photos do, so v turns over here and pictures flip on load (ToTexture).
+    d.uvs.reserve(m.uvs.size());
+    for (const Vec2& uv : m.uvs) d.uvs.emplace_back(uv.x, 1.f - uv.y);
     d.indices = m.indices;
     d.ComputeBounds();
     return d;
@@ -41,9 +44,10 @@ MeshData ToMeshData(const ModelMesh& m) {
 
 std::shared_ptr<Texture2D> ToTexture(const ImageData& img) {
     auto tex = std::make_shared<Texture2D>(img.Width(), img.Height(), PixelFormat::RGBA8, true);
-    // Pictures are stored top row first; textures bottom row first, with glTF's uv (0,0) at the
-    // picture's top-left, so rows go in unflipped and v counts from the first stored row.
-    tex->pixels() = img.Pixels();
+    // Pictures are stored top row first; textures keep the bottom row first (see ToMeshData).
+    ImageData upright = img;
+    upright.FlipVertically();
+    tex->pixels() = upright.Pixels();
     tex->Apply();
     return tex;
 }

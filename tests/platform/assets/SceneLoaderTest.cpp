@@ -69,7 +69,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsAndReferencesThenRunsCreationSteps) {
         { "id": "a", "name": "A", "tag": "Player", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0],
           "components": [ { "type": "LoaderProbe", "fields": {
               "speed": 2.5, "count": 3, "label": "hi", "tint": "#FF000080", "offset": [0, 1, 0],
-              "target": "b", "partner": "b", "friends": ["b", "a"] } } ],
+              "target": "b", "partner": "b", "friends": ["b", "a", "a/Child"] } } ],
           "children": [ { "name": "Child", "active": false, "components": [ { "type": "LoaderProbe" } ] } ] },
         { "id": "b", "name": "B", "components": [ { "type": "LoaderProbe", "enabled": false } ] }
       ] })");
@@ -91,8 +91,10 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsAndReferencesThenRunsCreationSteps) {
     EXPECT_EQ(pa->tint, Color(1.f, 0.f, 0.f, 128.f / 255.f));
     EXPECT_EQ(pa->target.get(), b);
     EXPECT_EQ(pa->partner.get(), pb);
-    ASSERT_EQ(pa->friends.size(), 2u);
+    ASSERT_EQ(pa->friends.size(), 3u);
     EXPECT_EQ(pa->friends[1].get(), a);
+    // An object without an id (a model's node, say) is named by a path below one that has an id.
+    EXPECT_EQ(pa->friends[2].get(), scene().FindByPath("/A/Child"));
     // Creation ran after every object existed: the forward reference was already set.
     EXPECT_EQ(pa->created, 1);
     EXPECT_TRUE(pa->partnerSeenAtCreate);
@@ -143,6 +145,9 @@ TEST_F(SceneLoaderTest, BadFilesNameFilePathAndExpectationAndLoadNothing) {
          "objects[0].components[0].fields.sped", "known: speed, count"},
         {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"target": "ghost"}} ]} ]})",
          "objects[0].components[0].fields.target", "no object 'ghost'"},
+        {R"({"objects": [ {"id": "a", "name": "A", "children": [ {"name": "Child"} ], "components": [
+              {"type": "LoaderProbe", "fields": {"target": "a/Child/Nope"}} ]} ]})",
+         "objects[0].components[0].fields.target", "no object 'a/Child/Nope'"},
         {R"({"objects": [ {"id": "x", "name": "A"}, {"id": "x", "name": "B"} ]})", "objects[1].id", "used once"},
         {R"({"objects": [ {"id": "x", "name": "A"}, {"name": "B", "components": [ {"type": "LoaderProbe",
               "fields": {"partner": "x"}} ]} ]})",
