@@ -1,4 +1,5 @@
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/BuildCopies.cmake)
 
 # Content the game takes from Debian packages instead of the repository.
 #
@@ -25,7 +26,6 @@ function(sq_copy_system_fonts dest)
                         "use sq_copy_system_fonts(<dest dir> [TARGET <name>])")
   endif()
   set(outputs "")
-  set(commands "")
   foreach(entry IN LISTS SQ_SYSTEM_FONTS)
     string(REPLACE "|" ";" fields "${entry}")
     list(GET fields 0 var)
@@ -40,40 +40,10 @@ function(sq_copy_system_fonts dest)
       message(FATAL_ERROR "The game's font ${file} is missing: install the Debian package ${package} "
                           "(apt-get install ${package}) or set ${var} to the file.")
     endif()
-    list(APPEND outputs ${dest}/${file})
-    add_custom_command(OUTPUT ${dest}/${file}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${${var}} ${dest}/${file}
-      DEPENDS ${${var}}
-      COMMENT "Copying the font ${file}"
-      VERBATIM)
-    # The font licences ask for their notices to travel with the files.
-    set(copyright /usr/share/doc/${package}/copyright)
-    if(EXISTS ${copyright})
-      list(APPEND outputs ${dest}/${package}.copyright)
-      add_custom_command(OUTPUT ${dest}/${package}.copyright
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${copyright} ${dest}/${package}.copyright
-        DEPENDS ${copyright}
-        COMMENT "Copying the copyright of ${package}"
-        VERBATIM)
-    else()
-      message(WARNING "${copyright} is missing (documentation excluded from this system?): "
-                      "the fonts are copied without their licence notice; see docs/CREDITS.md.")
-    endif()
+    sq_copy_at_build(${${var}} ${dest} ${file} "the font" outputs)
+    sq_copy_package_copyright(${package} ${dest} fonts docs/CREDITS.md outputs)
   endforeach()
 
-  if(ARG_TARGET)
-    set(target ${ARG_TARGET})
-  else()
-    get_property(count GLOBAL PROPERTY SQ_SYSTEM_FONTS_COUNT)
-    if(NOT count)
-      set(count 0)
-    endif()
-    math(EXPR count "${count} + 1")
-    set_property(GLOBAL PROPERTY SQ_SYSTEM_FONTS_COUNT ${count})
-    set(target sq_fonts_${count})
-  endif()
-  add_custom_target(${target} ALL DEPENDS ${outputs})
+  sq_add_copy_target("${ARG_TARGET}" sq_fonts target ${outputs})
   set(SQ_COPY_SYSTEM_FONTS_TARGET ${target} PARENT_SCOPE)
 endfunction()

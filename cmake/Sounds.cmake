@@ -1,4 +1,5 @@
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/BuildCopies.cmake)
 
 # Sounds the game takes from a Debian package instead of the repository.
 #
@@ -32,40 +33,10 @@ function(sq_copy_system_sounds dest)
                           "Debian package ${package} (apt-get install ${package}) or set "
                           "SQ_SYSTEM_SOUNDS_DIR to a folder that holds it.")
     endif()
-    list(APPEND outputs ${dest}/${file})
-    add_custom_command(OUTPUT ${dest}/${file}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${dest}/${file}
-      DEPENDS ${source}
-      COMMENT "Copying the sound ${file}"
-      VERBATIM)
+    sq_copy_at_build(${source} ${dest} ${file} "the sound" outputs)
   endforeach()
 
-  set(copyright /usr/share/doc/${package}/copyright)
-  if(EXISTS ${copyright})
-    list(APPEND outputs ${dest}/${package}.copyright)
-    add_custom_command(OUTPUT ${dest}/${package}.copyright
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${copyright} ${dest}/${package}.copyright
-      DEPENDS ${copyright}
-      COMMENT "Copying the copyright of ${package}"
-      VERBATIM)
-  else()
-    message(WARNING "${copyright} is missing (documentation excluded from this system?): the sounds "
-                    "are copied without their licence notice; see docs/CREDITS-sounds.md.")
-  endif()
-
-  if(ARG_TARGET)
-    set(target ${ARG_TARGET})
-  else()
-    get_property(count GLOBAL PROPERTY SQ_SYSTEM_SOUNDS_COUNT)
-    if(NOT count)
-      set(count 0)
-    endif()
-    math(EXPR count "${count} + 1")
-    set_property(GLOBAL PROPERTY SQ_SYSTEM_SOUNDS_COUNT ${count})
-    set(target sq_sounds_${count})
-  endif()
-  add_custom_target(${target} ALL DEPENDS ${outputs})
+  sq_copy_package_copyright(${package} ${dest} sounds docs/CREDITS-sounds.md outputs)
+  sq_add_copy_target("${ARG_TARGET}" sq_sounds target ${outputs})
   set(SQ_COPY_SYSTEM_SOUNDS_TARGET ${target} PARENT_SCOPE)
 endfunction()

@@ -261,20 +261,11 @@ bool Animator::GetBool(const std::string& name) const {
     return index >= 0 && bools_[static_cast<size_t>(index)] != 0;
 }
 
-void Animator::SetTrigger(const std::string& name) {
-    EnsureBound();
-    if (!controller_) return;
-    const int index = controller_->FindTrigger(name);
-    if (index < 0) {
-        if (FirstReport("trigger " + name)) {
-            Log::Warning("{}: {} has no trigger '{}'; add it under \"triggers\"", DebugName(), controller_->file(), name);
-        }
-        return;
-    }
-    triggers_[static_cast<size_t>(index)] = 1;
-}
+void Animator::SetTrigger(const std::string& name) { WriteTrigger(name, 1); }
 
-void Animator::ResetTrigger(const std::string& name) {
+void Animator::ResetTrigger(const std::string& name) { WriteTrigger(name, 0); }
+
+void Animator::WriteTrigger(const std::string& name, char value) {
     EnsureBound();
     if (!controller_) return;
     const int index = controller_->FindTrigger(name);
@@ -284,7 +275,7 @@ void Animator::ResetTrigger(const std::string& name) {
         }
         return;
     }
-    triggers_[static_cast<size_t>(index)] = 0;
+    triggers_[static_cast<size_t>(index)] = value;
 }
 
 int32_t Animator::currentStateId() const {

@@ -90,6 +90,8 @@ public:
     void OnCreate() override;
 
 private:
+    // Sets or clears a trigger by name (warns once about a name the controller lacks).
+    void WriteTrigger(const std::string& name, char value);
     // A state's clip as bound to this model.
     struct BoundChannel {
         const ModelAnimChannel* channel = nullptr;
