@@ -5,6 +5,7 @@
 #include "camera/EffectComple.h"
 #include "camera/PhotoOutPut.h"
 #include "camera/ScreenCamera.h"
+#include "camera/ShotCurtain.h"
 
 namespace sq {
 
@@ -14,6 +15,7 @@ void RegisterCameraTypes() {
     TypeRegistry::Ensure<PhotoOutPut>();
     TypeRegistry::Ensure<ButtonPhoto>();
     TypeRegistry::Ensure<EffectComple>();
+    TypeRegistry::Ensure<ShotCurtain>();
 }
 
 }  // namespace sq

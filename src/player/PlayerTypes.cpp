@@ -4,6 +4,7 @@
 #include "player/PlayerManager.h"
 #include "player/PlayerModelControl.h"
 #include "player/PlayerMove.h"
+#include "player/PhotoInHand.h"
 #include "player/PlayerWalkAnimation.h"
 #include "player/TouchManager.h"
 
@@ -16,6 +17,7 @@ void RegisterPlayerTypes() {
     TypeRegistry::Ensure<PlayerManager>();
     TypeRegistry::Ensure<PlayerModelControl>();
     TypeRegistry::Ensure<PlayerWalkAnimation>();
+    TypeRegistry::Ensure<PhotoInHand>();
 }
 
 }  // namespace sq

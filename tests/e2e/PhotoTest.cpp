@@ -19,6 +19,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerManager.h"
@@ -49,6 +51,9 @@ struct FrameState {
     bool controlsShown = false;
     bool continueShown = false;
     bool showPhoto = false;  // the hub holds a shown photo
+    bool curtainShown = false;
+    bool printShown = false;     // the print in the character's hands
+    bool printCarriesCrop = false;  // ...with the latest crop on its picture
     std::string modelState;
     Color shutterBorder;
     float lockFrameScale = 1.f;
@@ -92,6 +97,12 @@ public:
         f.controlsShown = Find("/CameraCanvas/CameraControls").activeInHierarchy();
         f.continueShown = Find("/CameraCanvas/ContinueButton").activeInHierarchy();
         f.showPhoto = PlayerManager::Instance()->isShowPhoto();
+        f.curtainShown = Find("/CameraCanvas/ShotCurtain").activeInHierarchy();
+        SceneObject& picture = Find("/Player/Model/Root/PhotoCard/PhotoPicture");
+        f.printShown = picture.activeInHierarchy();
+        const Material* printMaterial = picture.GetComponent<MeshRenderer>()->material();
+        f.printCarriesCrop = photo.spriteTexture() && printMaterial &&
+                             printMaterial->mainTexture() == photo.spriteTexture();
         f.modelState = Find("/Player/Model").GetComponent<Animator>()->currentStateName();
         f.shutterBorder = Find("/CameraCanvas/CameraControls/Shutter/Border").GetComponent<Image>()->color;
         f.lockFrameScale = Find("/CameraCanvas/CameraControls/TargetUI/LockFrame").transform().localScale().x;
@@ -202,6 +213,17 @@ TEST(PhotoShot, FollowsTheRealTimeStepsOfThePhotoSequence) {
     ASSERT_GE(shown, 0);
     EXPECT_TRUE(OnTime(range.At(shown) - t0, kShowAt, 3));
     EXPECT_EQ(rec.frames[static_cast<size_t>(shown)].modelState, "ThuMayVeIdle") << "the photo comes into the hands";
+
+    // Between the shutter and the still the screen is dark, never the world behind the canvas;
+    // the curtain is down before and after.
+    for (int i = 0; i < static_cast<int>(rec.frames.size()); ++i) {
+        const FrameState& f = rec.frames[static_cast<size_t>(i)];
+        EXPECT_EQ(f.curtainShown, i >= shutter && i < still) << "frame " << i << " at " << f.realtime - t0 << " s";
+    }
+    // Whenever the print is in the hands it shows the photo just taken.
+    for (size_t i = static_cast<size_t>(shown); i < rec.frames.size(); ++i) {
+        if (rec.frames[i].printShown) EXPECT_TRUE(rec.frames[i].printCarriesCrop) << "frame " << i;
+    }
 
     const int live = range.First([](const FrameState& f) { return f.canPhoto; }, shutter);
     ASSERT_GE(live, 0);

@@ -44,6 +44,14 @@ SHRUG_RAISED = (-0.03, 0.035, 0.07)     # shoulders come in, forward and up when
 # The printed photo, in Root space, tilted so the picture faces the character's eyes.
 PHOTO_POS = (0.0, 0.96, 0.37)
 PHOTO_TILT_DEG = 35.0
+# Showing the photo: the character turns round to the camera that follows her and holds the print
+# up, bigger than life and tilted back towards that camera (it hangs above and behind, about 20
+# degrees up), so the player sees the picture instead of the character's back.
+SHOW_TURN_DEG = 180.0
+SHOW_POS = (0.0, 0.8, 0.38)
+SHOW_TILT_DEG = -18.0
+SHOW_CARD_SCALE = 1.7
+LOOK_AT_VIEWER_DEG = 2.0
 PHOTO_GRIP = ((0.135, -0.045, 0.0), (-0.135, -0.045, 0.0))   # card space (L, R)
 CARD_HALF = (0.13, 0.155, 0.004)
 PICTURE_HALF = 0.11             # the picture is square, like the cropped photo
@@ -250,8 +258,9 @@ def photo_picture():
 
 # --- posing ---
 
-ANIMATED = ["Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Camera", "PhotoCard"]
+ANIMATED = ["Root", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Camera", "PhotoCard"]
 REST = {
+    "Root": ((0.0, 0.0, 0.0), IDENT_Q, (1.0, 1.0, 1.0)),
     "Body": ((0.0, HIP_Y, 0.0), IDENT_Q, (1.0, 1.0, 1.0)),
     "Head": ((0.0, NECK_Y, 0.0), IDENT_Q, (1.0, 1.0, 1.0)),
     "ArmL": ((SHOULDER_X, SHOULDER_Y, 0.0), IDENT_Q, (1.0, 1.0, 1.0)),
@@ -304,6 +313,7 @@ class Pose:
         self.card_t = PHOTO_POS
         self.card_r = q_axis((1, 0, 0), PHOTO_TILT_DEG)
         self.card_s = 0.0
+        self.turn_deg = 0.0                     # the whole figure about Y (Root)
 
     def body_point(self, p_body):
         return trs_apply(self.body_t, self.body_r, self.body_s, p_body)
@@ -316,6 +326,7 @@ class Pose:
 
     def channels(self):
         out = {}
+        out["Root"] = ((0.0, 0.0, 0.0), q_axis((0, 1, 0), self.turn_deg), (1.0, 1.0, 1.0))
         out["Body"] = (self.body_t, self.body_r, self.body_s)
         neck = self.body_point((0.0, NECK_Y - HIP_Y, 0.0))
         out["Head"] = (neck, q_mul(self.body_r, self.head_r), (1.0, 1.0, 1.0))
@@ -408,20 +419,24 @@ def hold_pose(t, length=2.0):
 
 
 def photo_pose(u, card_scale=None):
-    """u: 0 = holding the camera at the eye, 1 = holding the printed photo out in front."""
+    """u: 0 = holding the camera at the eye, 1 = turned round, holding the printed photo up to
+    the following camera."""
     p = Pose()
     e = ease_out_cubic(u)
     cam = raise_pose(1.0)
     p.cam_t = v_lerp(CAM_EYE, CAM_CHEST, e)
     p.cam_r = q_axis((1, 0, 0), CAM_CHEST_PITCH_DEG * e)
     p.shrug = v_scale(SHRUG_RAISED, 1.0 - e)
-    p.head_r = q_axis((1, 0, 0), LOOK_THROUGH_VIEWFINDER_DEG + (LOOK_DOWN_AT_PHOTO_DEG - LOOK_THROUGH_VIEWFINDER_DEG) * e)
+    p.head_r = q_axis((1, 0, 0), LOOK_THROUGH_VIEWFINDER_DEG + (LOOK_AT_VIEWER_DEG - LOOK_THROUGH_VIEWFINDER_DEG) * e)
+    p.turn_deg = SHOW_TURN_DEG * ease_in_out(smoothstep(0.0, 0.85, u))
     # The card comes out of the camera and grows into the hands.
     eye_cam = cam.camera_point((0.0, 0.0, 0.05))
-    p.card_t = v_lerp(eye_cam, PHOTO_POS, e)
-    p.card_s = ease_out_cubic(smoothstep(0.1, 1.0, u)) if card_scale is None else card_scale
+    p.card_t = v_lerp(eye_cam, SHOW_POS, e)
+    p.card_r = q_axis((1, 0, 0), SHOW_TILT_DEG)
+    grow = ease_out_cubic(smoothstep(0.1, 1.0, u)) if card_scale is None else card_scale
+    p.card_s = SHOW_CARD_SCALE * grow
     held = Pose()
-    held.card_s = 1.0
+    held.card_t, held.card_r, held.card_s = SHOW_POS, p.card_r, SHOW_CARD_SCALE
     start, end = hands_on_camera(cam), hands_on_card(held)
     p.hand_targets = (v_lerp(start[0], end[0], e), v_lerp(start[1], end[1], e))
     return p
@@ -434,13 +449,15 @@ def continue_pose(u):
 
 
 def lower_from_photo_pose(u):
-    """Photo put away, camera left on the chest: ends in the idle pose."""
+    """Photo put away while turning back, camera left on the chest: ends in the idle pose."""
     e = ease_in_out(u)
     p = Pose()
     photo = photo_pose(1.0)
-    p.head_r = q_axis((1, 0, 0), LOOK_DOWN_AT_PHOTO_DEG * (1.0 - e))
-    p.card_t = PHOTO_POS
-    p.card_s = 1.0 - smoothstep(0.0, 0.45, u)
+    p.head_r = q_axis((1, 0, 0), LOOK_AT_VIEWER_DEG * (1.0 - e))
+    p.turn_deg = SHOW_TURN_DEG * (1.0 - e)
+    p.card_t = SHOW_POS
+    p.card_r = photo.card_r
+    p.card_s = SHOW_CARD_SCALE * (1.0 - smoothstep(0.0, 0.45, u))
     start = hands_on_card(photo)
     end = hands_on_camera(p)
     p.hand_targets = (v_lerp(start[0], end[0], e), v_lerp(start[1], end[1], e))
@@ -485,6 +502,7 @@ def build():
                               scale=REST["PhotoCard"][2], children=[picture])
     root = g.node("Root", children=[idx["Body"], idx["Head"], idx["ArmL"], idx["ArmR"], idx["LegL"], idx["LegR"],
                                     idx["PhotoCard"]])
+    idx["Root"] = root
     g.roots.append(root)
     for (name, length, segments, loops, fn) in CLIPS:
         g.animation(name, clip_channels(idx, ANIMATED, length, segments, loops, lambda t, f=fn: f(t).channels()))

@@ -396,8 +396,9 @@ def check_animations(doc, data, names, rep, expect):
                 rep.err("%s: loops, but its first and last keys differ" % what)
             if names[tgt["node"]] == "PhotoCard" and path == "scale":
                 if name == "ShowPhoto":
-                    if vals[0] != (0.0, 0.0, 0.0) or vals[-1] != (1.0, 1.0, 1.0):
-                        rep.err("ShowPhoto must grow PhotoCard from scale 0 to 1")
+                    last = vals[-1]
+                    if vals[0] != (0.0, 0.0, 0.0) or last[0] < 1.0 or not (last[0] == last[1] == last[2]):
+                        rep.err("ShowPhoto must grow PhotoCard from scale 0 to a uniform scale of 1 or more")
                 elif name in PLAYER_CLIPS and any(v != (0.0, 0.0, 0.0) for v in vals):
                     rep.err("%s: PhotoCard must stay at scale 0" % what)
         if len(ends) > 1:

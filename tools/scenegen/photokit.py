@@ -58,6 +58,7 @@ PANEL = "#FFF8EC"
 INK = "#3B3A36"
 CORAL = "#FF7A59"
 SHADOW = "#1E241C"
+CURTAIN = "#16191B"     # the shutter's blackout
 VIEWFINDER_SHADE = 0.30      # alpha of the margins outside the photo frame while aiming
 STILL_SHADE = 0.50           # and while the still is shown
 
@@ -240,8 +241,11 @@ def camera_canvas():
         full_rect(),
         comp("Canvas", referenceResolution=[CANVAS_W, CANVAS_H], sortingOrder=CANVAS_SORTING_ORDER),
         comp("GraphicRaycaster"),
+        comp("ShotCurtain", _cameraPhotoController="photoCamera", _photoScreen="photoScreen", _curtain="shotCurtain"),
     ], [
         camera_ui(),
+        # Dark between the flash and the still, when the live view is already down.
+        ui("ShotCurtain", [full_rect(), image(CURTAIN)], id="shotCurtain", active=False),
         photo_screen(),
         exit_button,
         continue_button(),
@@ -311,6 +315,8 @@ def player(pos, move_speed, sensitivity_move, touch_area="touchArea"):
                            # into the hands and put away.
                            comp("PlayerModelControl", photo="playerModel/Root/PhotoCard", _playerManager="player",
                                 _animatorPlayer="playerModel"),
+                           comp("PhotoInHand", _picture="playerModel/Root/PhotoCard/PhotoPicture",
+                                _cameraPhotoController="photoCamera"),
                        ]),
                    obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.3, 1, 1.3), layer=LAYER_PLAYER,
                        model="models/shadow_blob.gltf"),

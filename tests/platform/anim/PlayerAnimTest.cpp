@@ -64,6 +64,8 @@ protected:
 
 // Scale differences this small are the clips' own rounding.
 constexpr float kPoseTolerance = 1e-4f;
+// The print held up to the following camera is shown bigger than life (tools/modelgen/player.py).
+constexpr float kShownCard = 1.7f;
 
 TEST_F(PlayerAnimTest, EveryStateFiresItsEventsOnceAndInOrder) {
     ASSERT_TRUE(animator_->ready()) << LogText();
@@ -72,7 +74,7 @@ TEST_F(PlayerAnimTest, EveryStateFiresItsEventsOnceAndInOrder) {
         const char* state;
         std::vector<std::string> events;
         const char* after;  // the state it ends in
-        float card;         // the photo card's scale at the end (0 hidden, 1 in the hands)
+        float card;         // the photo card's scale at the end (0 hidden)
     } cases[] = {
         {"QuayDoc", {"TurnOnCameraButton", "EventTurnOnButtonCameraMain"}, "Idle_TamAnh", 0.f},
         {"Idle_TamAnh", {}, "Idle_TamAnh", 0.f},
@@ -80,14 +82,14 @@ TEST_F(PlayerAnimTest, EveryStateFiresItsEventsOnceAndInOrder) {
          {"ShowPictureObjectOnAnimation", "PlaySoundGetPictureOutAnimation", "EventCheckQuestDoneAnimation",
           "EventTurnOnButtonCameraContinueMain"},
          "ThuMayVeIdle",
-         1.f},
+         kShownCard},
         {"ContinuePhoto", {"EventEndShowImageAnimation", "TurnOnCameraButton"}, "Idle_TamAnh", 0.f},
         {"CamDocToIdle", {"TurnOffCameraButton", "EventTurnOffButtonCameraMain"}, "Idle", 0.f},
         {"ThuMayVeIdle",
          {"ShowPictureObjectOnAnimation", "PlaySoundGetPictureOutAnimation", "EventCheckQuestDoneAnimation",
           "EventTurnOnButtonCameraContinueMain"},
          "ThuMayVeIdle",
-         1.f},
+         kShownCard},
         {"CancelContinuePhoto", {"TurnOffCameraButton", "EventTurnOffButtonCameraMain", "EventEndShowImageAnimation"},
          "Idle", 0.f},
         {"Idle", {}, "Idle", 0.f},
