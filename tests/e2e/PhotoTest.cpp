@@ -222,7 +222,9 @@ TEST(PhotoShot, FollowsTheRealTimeStepsOfThePhotoSequence) {
     }
     // Whenever the print is in the hands it shows the photo just taken.
     for (size_t i = static_cast<size_t>(shown); i < rec.frames.size(); ++i) {
-        if (rec.frames[i].printShown) EXPECT_TRUE(rec.frames[i].printCarriesCrop) << "frame " << i;
+        if (rec.frames[i].printShown) {
+            EXPECT_TRUE(rec.frames[i].printCarriesCrop) << "frame " << i;
+        }
     }
 
     const int live = range.First([](const FrameState& f) { return f.canPhoto; }, shutter);

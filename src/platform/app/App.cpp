@@ -1,5 +1,7 @@
 #include "platform/app/App.h"
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/app/InputMonkey.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/StateDump.h"
 #include "platform/anim/AnimationSystem.h"
@@ -67,6 +70,20 @@ OpArg ToArg(const nlohmann::json& j) {
     if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};
+}
+
+// Seconds between two memory reports of a random-play run.
+constexpr double kMonkeyReportSeconds = 60.0;
+
+// Resident memory of this process (0 where the system doesn't tell).
+long long ResidentKiB() {
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? resident * (page / 1024) : 0;
 }
 
 class Runner {
@@ -179,6 +196,8 @@ public:
         const bool windowed = gl && !opt_.headless;
         bool running = true;
         long long frames = 0;
+        std::optional<InputMonkey> monkey;
+        double monkeyUntil = 0.0, nextReport = 0.0;
         while (running) {
             const uint32_t frameStart = SDL_GetTicks();
             if (windowed) running = PollWindow();
@@ -194,6 +213,23 @@ public:
                     if (!Apply(*s)) return kExitBadScript;
                 }
             }
+            const bool scriptDone = !script || script->finished(scene.time().realtime(), frames);
+            if (opt_.monkeySeconds > 0.0 && scriptDone) {
+                if (!monkey) {
+                    monkey.emplace(opt_.seed.value_or(kHeadlessSeed), Vec2(opt_.width, opt_.height));
+                    monkeyUntil = scene.time().realtime() + opt_.monkeySeconds;
+                    nextReport = scene.time().realtime();
+                    Log::Info("random play for {:.0f} s", opt_.monkeySeconds);
+                }
+                if (scene.time().realtime() < monkeyUntil) monkey->Step(scene, *ui_);
+                if (scene.time().realtime() >= nextReport) {
+                    // Soak runs read these lines to see that memory stays flat.
+                    Log::Info("random play: {:.0f} s, {} touches, {} clicks, {} slider values, resident {} KiB",
+                              scene.time().realtime(), monkey->touches(), monkey->clicks(), monkey->sliderMoves(),
+                              ResidentKiB());
+                    nextReport += kMonkeyReportSeconds;
+                }
+            }
             scene.Tick();
             ++frames;
             for (const ScriptStep* s : afterFrame_) {
@@ -201,10 +237,13 @@ public:
             }
             afterFrame_.clear();
 
-            if (script && script->finished(scene.time().realtime(), frames)) running = false;
+            const bool monkeyDone = opt_.monkeySeconds <= 0.0 || (monkey && scene.time().realtime() >= monkeyUntil);
+            if (script && script->finished(scene.time().realtime(), frames) && monkeyDone) running = false;
+            if (!script && opt_.monkeySeconds > 0.0 && monkeyDone) running = false;
             if (opt_.frames && frames >= *opt_.frames) running = false;
             if (opt_.seconds && scene.time().realtime() + 1e-9 >= *opt_.seconds) running = false;
-            if (!windowed && !script && !opt_.frames && !opt_.seconds && frames >= kDefaultHeadlessFrames) {
+            if (!windowed && !script && opt_.monkeySeconds <= 0.0 && !opt_.frames && !opt_.seconds &&
+                frames >= kDefaultHeadlessFrames) {
                 running = false;
             }
             if (!running) {
@@ -387,6 +426,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, int& exitCode) 
     cli.add_option("--screenshot", o.screenshotAtEnd, "Screenshot of the last frame (file name in --out)");
     cli.add_option("--dump", o.dumpAtEnd, "State dump of the last frame (file name in --out)");
     cli.add_flag("--quiet", o.quiet, "Don't echo the log");
+    cli.add_option("--monkey", o.monkeySeconds,
+                   "After the script (if any), this many seconds of seeded random touches, clicks and slider values")
+        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -28,6 +28,7 @@ struct AppOptions {
     std::string screenshotAtEnd;        ///< file name for a screenshot of the last frame
     std::string dumpAtEnd;              ///< file name for a state dump of the last frame
     bool quiet = false;            ///< no log echo to the console
+    double monkeySeconds = 0.0;    ///< seeded random input for this long after the script (soak runs)
 };
 
 /// Exit codes of the program.

@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/ui/UiWidgetTypes.h"
 #include "support/TempDir.h"
 
 namespace sq {
@@ -19,12 +21,18 @@ class Strider : public Component, public PointerHandler {
 public:
     static constexpr const char* kTypeName = "AppTestStrider";
     static void Describe(TypeBuilder<Strider>& t) {
-        t.Field("clicks", &Strider::clicks).Field("boost", &Strider::boost).Operation("Boost", &Strider::Boost);
+        t.Field("clicks", &Strider::clicks)
+            .Field("boost", &Strider::boost)
+            .Field("pressed", &Strider::pressed)
+            .Operation("Boost", &Strider::Boost)
+            .Operation("Press", &Strider::Press);
     }
     void OnUpdate() override { transform().Translate(Vec3(scene().time().deltaTime() * boost, 0, 0)); }
     void OnPointerClick(const PointerEventData&) override { ++clicks; }
     void Boost(float by) { boost = by; }
+    void Press() { ++pressed; }
     int32_t clicks = 0;
+    int32_t pressed = 0;
     float boost = 1.f;
 };
 
@@ -96,6 +104,43 @@ TEST_F(AppRunTest, BadInputGivesAClearExitCode) {
     dir_.Write("assets/scenes/broken.json", R"({"objects": [ {"name": "A", "model": "models/none.gltf"} ]})");
     options_.scenePath = "scenes/broken.json";
     EXPECT_EQ(app_.Run(options_), kExitBadContent);
+}
+
+// Soak runs: seeded random play after the script, the same every run, on what the screen shows.
+TEST_F(AppRunTest, RandomPlayIsSeededAndPressesShownButtons) {
+    dir_.Write("assets/scenes/ui.json", R"({"objects": [
+        {"name": "Walker", "id": "walker", "components": [ {"type": "AppTestStrider"} ]},
+        {"name": "Canvas", "components": [
+            {"type": "WidgetRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}, {"type": "GraphicRaycaster"} ],
+         "children": [
+            {"name": "Press", "components": [
+                {"type": "WidgetRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                {"type": "Image", "fields": {"raycastTarget": true}},
+                {"type": "Button", "fields": {"onClick": [
+                    {"target": "walker", "component": "AppTestStrider", "operation": "Press"} ]}} ]},
+            {"name": "Hidden", "active": false, "components": [
+                {"type": "WidgetRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                {"type": "Button", "fields": {"onClick": [
+                    {"target": "walker", "component": "AppTestStrider", "operation": "Boost"} ]}} ]} ]} ]})");
+    RegisterUiTypes();
+    RegisterUiWidgetTypes();
+    options_.scenePath = "scenes/ui.json";
+    options_.monkeySeconds = 120.0;
+    options_.seed = 7;
+    auto play = [&](const char* dump) {
+        options_.dumpAtEnd = dump;
+        EXPECT_EQ(app_.Run(options_), kExitOk);
+        return Dump(dump);
+    };
+    const nlohmann::json a = play("a.json"), b = play("b.json");
+    EXPECT_NEAR(a["realtime"].get<double>(), 120.0, 0.11) << "runs for the random-play time, then stops";
+    const auto& fieldsA = (*Object(a, "/Walker"))["components"][0]["fields"];
+    const auto& fieldsB = (*Object(b, "/Walker"))["components"][0]["fields"];
+    EXPECT_GT(fieldsA["pressed"].get<int>(), 0) << "the shown button was pressed";
+    EXPECT_EQ(fieldsA["boost"], 1.0) << "the hidden button never was";
+    EXPECT_EQ(fieldsA["pressed"], fieldsB["pressed"]) << "the same seed plays the same";
+    EXPECT_EQ(a["frame"], b["frame"]);
 }
 
 TEST(AppOptions, CommandLineIsChecked) {
