@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
 script=assets/scripts/full-game.json
-[ -f "$script" ] || script=assets/scripts/demo-walk.json
+script_args=(--script "$script")
+[ -f "$script" ] || { script="no script"; script_args=(); }
 cmake --preset soak >/dev/null
 cmake --build --preset soak --target snapquest
 out=$(mktemp -d)
@@ -17,7 +18,7 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-build/soak/app/snapquest --headless --no-render --script "$script" --monkey "$seconds" --seed 11 \
+build/soak/app/snapquest --headless --no-render "${script_args[@]}" --monkey "$seconds" --seed 11 \
     --out "$out" --dump soak-end.json >"$out/log.txt" 2>&1 || status=$?
 grep -E "random play|Sanitizer|runtime error" "$out/log.txt" || true
 if [ "$status" -ne 0 ] || grep -qE "Sanitizer|runtime error" "$out/log.txt"; then
