@@ -10,9 +10,14 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/UiWidgetTypes.h"
 #include "player/PlayerTypes.h"
+#include "player/interact/InteractTypes.h"
 #include "quests/QuestTypes.h"
+#include "quests/talk/TalkTypes.h"
 #include "targeting/TargetingTypes.h"
 #include "world/WorldTypes.h"
+#include "world/birds/BirdTypes.h"
+#include "world/monsters/MonsterTypes.h"
+#include "world/walkers/WalkerTypes.h"
 
 namespace sq {
 
@@ -33,6 +38,11 @@ void RegisterGameTypes() {
     RegisterTargetingTypes();
     RegisterQuestTypes();
     RegisterWorldTypes();
+    RegisterBirdTypes();
+    RegisterMonsterTypes();
+    RegisterTalkTypes();
+    RegisterWalkerTypes();
+    RegisterInteractTypes();
 }
 
 }  // namespace sq

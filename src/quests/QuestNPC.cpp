@@ -4,8 +4,30 @@
 #include <string>
 
 #include "core/IActiveTalk.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tweens.h"
+#include "player/PlayerManager.h"
+#include "quests/DialogIcon.h"
+#include "quests/DialogNPCController.h"
+#include "quests/DialogNpc.h"
+#include "quests/QuestManager.h"
 
 namespace sq {
+namespace {
+
+// The turn away from the player when the quest is accepted, game seconds.
+constexpr float kTurnSeconds = 0.2f;
+
+// The component of the object that implements IActiveTalk, or null.
+Component* FindTalker(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (dynamic_cast<IActiveTalk*>(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void QuestNPC::Describe(TypeBuilder<QuestNPC>& t) {
     t.Field("_idQuest", &QuestNPC::_idQuest)
@@ -22,14 +44,9 @@ void QuestNPC::Describe(TypeBuilder<QuestNPC>& t) {
         .Field("_iActiveTalk", &QuestNPC::_iActiveTalk)
         .Field("_listQuestTypeObjectOnQuest", &QuestNPC::_listQuestTypeObjectOnQuest)
         .Field("_initDone", &QuestNPC::_initDone)
-        // A loosely typed reference takes the first component of the object it names; make sure
-        // it is the one meant, so a scene cannot wire the wrong part silently.
-        .Validate([](const QuestNPC& q) -> std::optional<std::string> {
-            const Component* c = q._dialogController.get();
-            if (!c || c->typeName() == "DialogNPCController") return std::nullopt;
-            return "_dialogController naming an object whose first component is a DialogNPCController (" +
-                   c->DebugName() + " is a " + c->typeName() + "), or null";
-        })
+        // For buttons and scripts: the "Talk!" press, and closing a quest by hand.
+        .Operation("PlayerActiveQuest", &QuestNPC::PlayerActiveQuest)
+        .Operation("DoneQuest", &QuestNPC::DoneQuest)
         .Validate([](const QuestNPC& q) -> std::optional<std::string> {
             const Component* c = q._iActiveTalk.get();
             if (!c || dynamic_cast<const IActiveTalk*>(c)) return std::nullopt;
@@ -47,6 +64,79 @@ void QuestNPC::Describe(TypeBuilder<QuestNPC>& t) {
             }
             return std::nullopt;
         });
+}
+
+void QuestNPC::OnFirstFrame() {
+    if (_questPos.missing()) _questPos = &gameObject();
+    _iActiveTalk = FindTalker(gameObject());
+    ActiveStateNpc(NpcQuestState::Wait);
+}
+
+void QuestNPC::InitQuestNpc(const InforAQuestList& inforAllObjectOnQuests) {
+    // A new list of the same records: a tally changed in place is seen by both, a line added to
+    // the editor's list later is not.
+    _listQuestTypeObjectOnQuest = InforAQuestList(inforAllObjectOnQuests.begin(), inforAllObjectOnQuests.end());
+    _initDone = false;
+}
+
+void QuestNPC::ActiveStateNpc(NpcQuestState stateInput) {
+    DialogNPCController* rig = _dialogController.get();
+    if (!rig) return;
+    _npcQuestState = stateInput;
+    DialogIcon* icon = rig->GetDialogIcon();
+    DialogNpc* dialog = rig->GetDialogNpc();
+    switch (stateInput) {
+        case NpcQuestState::Wait:
+            if (_questState == QuestState::WaitActive && icon) icon->ShowIcon(NpcQuestState::Wait);
+            break;
+        case NpcQuestState::Talk:
+            if (icon) icon->gameObject().SetActive(false);
+            ShowDialog();
+            break;
+        case NpcQuestState::CanTalk:
+            if (icon) icon->ShowIcon(NpcQuestState::CanTalk);
+            break;
+        case NpcQuestState::Angry:
+            break;
+        case NpcQuestState::Done:
+            if (icon) icon->gameObject().SetActive(false);
+            if (dialog) dialog->gameObject().SetActive(false);
+            break;
+    }
+}
+
+void QuestNPC::ShowDialog() {
+    DialogNPCController* rig = _dialogController.get();
+    if (!rig) return;
+    if (DialogNpc* dialog = rig->GetDialogNpc()) dialog->SettingDialogNpc(_dialogText);
+}
+
+void QuestNPC::PlayerActiveQuest() {
+    if (_questState != QuestState::WaitActive) return;
+    _questState = QuestState::Active;
+    ActiveStateNpc(NpcQuestState::Talk);
+    if (QuestManager* manager = QuestManager::Instance()) manager->GetQuest(this);
+    if (PlayerManager* player = PlayerManager::Instance()) {
+        RotatePlayerDirection(player->transform().position());
+    }
+    // Looked up again if the first frame has not run yet (accepted in the same frame it appeared).
+    if (_iActiveTalk.missing()) _iActiveTalk = FindTalker(gameObject());
+    if (auto* talker = dynamic_cast<IActiveTalk*>(_iActiveTalk.get())) talker->TalkAction();
+}
+
+void QuestNPC::RotatePlayerDirection(const glm::vec3& playerPos) {
+    const Vec3 self = transform().position();
+    // Giver minus player: the giver's forward ends up pointing away from the player.
+    const Vec3 away(self.x - playerPos.x, 0.f, self.z - playerPos.z);
+    const Quat target = FaceDirection(transform().rotation(), away);
+    Tweens::RotateWorld(gameObject(), target, kTurnSeconds);
+}
+
+void QuestNPC::DoneQuest(bool result) {
+    _isDoneQuest = result;
+    _questState = result ? QuestState::Done : QuestState::Failed;
+    if (result) ActiveStateNpc(NpcQuestState::Done);
+    if (QuestManager* manager = QuestManager::Instance()) manager->RemoveQuest(this);
 }
 
 }  // namespace sq

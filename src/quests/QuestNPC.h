@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "core/InforAQuest.h"
 #include "core/NpcQuestState.h"
 #include "core/QuestState.h"
@@ -15,6 +17,8 @@
 
 namespace sq {
 
+class DialogNPCController;
+
 /// A quest giver's record, on the character's object: the quest's id, name, description,
 /// picture, dialog lines and requirement list, the point the quest arrow aims at, and the
 /// giver's two states. Read by the quest manager, popup, target registry, arrow and interaction.
@@ -22,6 +26,18 @@ class QuestNPC : public Component {
 public:
     static constexpr const char* kTypeName = "QuestNPC";
     static void Describe(TypeBuilder<QuestNPC>& t);
+
+    /// Takes a new list holding the same requirement records, and offers the quest again.
+    void InitQuestNpc(const InforAQuestList& inforAllObjectOnQuests);
+    /// Stores what the character shows and updates its icon and dialog (nothing without a rig).
+    void ActiveStateNpc(NpcQuestState stateInput);
+    /// The player accepts the quest: talk, join the quest manager, turn away, react.
+    void PlayerActiveQuest();
+    /// Closes the quest (Done on true, Failed on false) and leaves the quest manager.
+    void DoneQuest(bool result);
+
+    /// The character's dialog rig (null while unset).
+    DialogNPCController* GetDialogController() const { return _dialogController.get(); }
 
     /// The point the quest arrow aims at (null while unset; the giver fills in its own transform).
     SceneObject* GetQuestPos() const { return _questPos.get(); }
@@ -37,7 +53,12 @@ public:
     const std::shared_ptr<Sprite>& GetImageQuest() const { return _imageDemo; }
     bool GetInitDone() const { return _initDone; }
 
+    void OnFirstFrame() override;
+
 private:
+    void ShowDialog();
+    void RotatePlayerDirection(const glm::vec3& playerPos);
+
     int32_t _idQuest = 0;
     QuestState _questState = QuestState::WaitActive;
     QuestType _questType = QuestType::PhotoPerson;
@@ -48,9 +69,7 @@ private:
     std::vector<std::string> _dialogText;
     bool _isDoneQuest = false;
     Ref<SceneObject> _questPos;
-    // Will hold the character's DialogNPCController (mood icon and speech bubble); typed loosely
-    // until the dialog exists.
-    Ref<Component> _dialogController;
+    Ref<DialogNPCController> _dialogController;
     // The component of this object that implements IActiveTalk, found on the first frame.
     Ref<Component> _iActiveTalk;
     InforAQuestList _listQuestTypeObjectOnQuest;

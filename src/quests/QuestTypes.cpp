@@ -1,9 +1,29 @@
 #include "quests/QuestTypes.h"
 
+#include "quests/DialogAnchor.h"
+#include "quests/DialogIcon.h"
+#include "quests/DialogNPCController.h"
+#include "quests/DialogNpc.h"
+#include "quests/NpcControl.h"
+#include "quests/PopupQuest.h"
+#include "quests/QuestManager.h"
 #include "quests/QuestNPC.h"
+#include "quests/QuestScreen.h"
+#include "quests/SlowTextDisplay.h"
 
 namespace sq {
 
-void RegisterQuestTypes() { TypeRegistry::Ensure<QuestNPC>(); }
+void RegisterQuestTypes() {
+    TypeRegistry::Ensure<QuestNPC>();
+    TypeRegistry::Ensure<NpcControl>();
+    TypeRegistry::Ensure<QuestManager>();
+    TypeRegistry::Ensure<QuestScreen>();
+    TypeRegistry::Ensure<PopupQuest>();
+    TypeRegistry::Ensure<DialogNPCController>();
+    TypeRegistry::Ensure<DialogIcon>();
+    TypeRegistry::Ensure<DialogNpc>();
+    TypeRegistry::Ensure<SlowTextDisplay>();
+    TypeRegistry::Ensure<DialogAnchor>();
+}
 
 }  // namespace sq

@@ -1,5 +1,7 @@
 #include "targeting/TargetingTypes.h"
 
+#include "targeting/ArrowIcon.h"
+#include "targeting/ArrowTargetManager.h"
 #include "targeting/TargetIcon.h"
 #include "targeting/TargetIconManager.h"
 #include "targeting/TargetObject.h"
@@ -10,6 +12,8 @@ void RegisterTargetingTypes() {
     TypeRegistry::Ensure<TargetObject>();
     TypeRegistry::Ensure<TargetIcon>();
     TypeRegistry::Ensure<TargetIconManager>();
+    TypeRegistry::Ensure<ArrowTargetManager>();
+    TypeRegistry::Ensure<ArrowIcon>();
 }
 
 }  // namespace sq

@@ -14,6 +14,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import photokit  # noqa: E402
+import birdskit  # noqa: E402
+import monsterskit  # noqa: E402
+import questkit  # noqa: E402
+import walkerskit  # noqa: E402
 from scenekit import LAYER_BLOCKER, LAYER_UI, comp, obj, r, write_scene  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -94,7 +98,8 @@ def free_spot(rng, taken, radius, rmin=9.0, rmax=36.0, keep_clear=3.0):
 
 def props():
     rng = random.Random(20261222)
-    taken = [(0.0, 0.0, 6.0)] + PHOTO_SPOTS  # the start and the photo corner stay clear
+    # The start, the photo corner and the actors' places stay clear.
+    taken = [(0.0, 0.0, 6.0)] + PHOTO_SPOTS + monsterskit.KEEP_CLEAR + questkit.KEEP_CLEAR + FLOCK_CLEAR
     out = []
     # Trees: pines and round trees, denser towards the edge so the meadow feels enclosed.
     for i in range(34):
@@ -148,6 +153,12 @@ def fence():
     return out
 
 
+# The flock's zone and the feeding spot beside it (x, z; the spot's offset from the zone).
+FLOCK_CENTER = (-8.0, 12.0)
+FEEDER_OFFSET = (4.5, -6.0)
+FLOCK_CLEAR = [(FLOCK_CENTER[0], FLOCK_CENTER[1], 5.5),
+               (FLOCK_CENTER[0] + FEEDER_OFFSET[0], FLOCK_CENTER[1] + FEEDER_OFFSET[1], 2.0)]
+
 # Room kept free round each of them (x, z, radius in metres) when the props are scattered.
 PHOTO_SPOTS = [
     (BOARD_SPOT[0], BOARD_SPOT[1], 1.8),
@@ -160,7 +171,7 @@ def world():
     pond = H["pond"]
     cx, cz = pond["center"]
     return [
-        obj("Environment", id="environment", components=[comp("Environment")]),
+        obj("Environment", id="environment", components=[comp("Environment", **monsterskit.environment_daylight())]),
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
         obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
@@ -169,24 +180,23 @@ def world():
             obj("Bank", layer=LAYER_BLOCKER,
                 components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
         ]),
-    ] + fence() + props()
+    ] + fence() + props() + monsterskit.pond_monsters(pond) + [
+        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)), monsterskit.night_fall()] + \
+        birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
+        questkit.world(on_ground) + \
+        walkerskit.walkers(on_ground)
 
 
 def photo_corner():
-    """The board with the latest photo, and what there is to photograph before any quest."""
+    """The board with the latest photo by the start, and the big rock that can hide the girl (who
+    gives a quest, tools/scenegen/questkit.py) from the left."""
     bx, bz, byaw = BOARD_SPOT
-    gx, gz, gyaw = GIRL_SPOT
     rx, rz, ryaw = HIDING_ROCK_SPOT
-    mx, mz, myaw = MONSTER_SPOT
     s = HIDING_ROCK_SCALE
     return [
         photokit.photo_board(on_ground(bx, bz, -0.05), byaw),
-        photokit.target_standin("Girl", "girl", "girl", on_ground(gx, gz, 0.02), gyaw, "models/girl.gltf",
-                                (0.32, 1.55), 1.05, "#5F9A5B"),
         obj("HidingRock", on_ground(rx, rz, -0.1), (0, ryaw, 0), s, model="models/rock_b.gltf",
             components=[comp("SphereCollider", center=[0, 0.42, 0], radius=0.72)]),
-        photokit.target_standin("PondMonster", "pondMonster", "monster", (mx, H["pond"]["waterLevel"], mz), myaw,
-                                "models/monster.gltf", (0.36, 1.25), 0.62, "#4C97B0", scale=MONSTER_SCALE),
     ]
 
 
@@ -212,20 +222,23 @@ def ui():
                                         offsetMin=[40, -200], offsetMax=[-40, -40]),
                                    comp("Text", text="", fontSize=30, alignment=0, color="#3B3A36"),
                                    comp("DebugText", m_Text="debugText")]),
-               ])
+               ] + questkit.ui())
 
 
 def scene():
     return {
         "format": 1,
-        "templates": [photokit.icon_template()],
+        "templates": [photokit.icon_template(), walkerskit.arrow_template()],
         "objects": [
             obj("GameManager", id="gameManager", components=[comp("GameManager")]),
         ] + world() + photo_corner() + [
             ui(),
             # Before the player: see photokit.camera_canvas.
-            photokit.camera_canvas(),
-            photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE),
+            photokit.camera_canvas(walking_extras=[walkerskit.context_button(photokit.click_sound())]),
+            walkerskit.arrow_canvas(),
+            # The interaction first: the hub's reference to it names the player's first component.
+            photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE,
+                            first_components=walkerskit.player_interaction()),
             rig(),
             photokit.target_registry(),
             photokit.sound_manager(),

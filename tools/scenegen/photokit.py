@@ -225,7 +225,7 @@ def continue_button():
     ], [soft_shadow((470, 140), 70, drop=10), face], id="continueButton", active=False)
 
 
-def camera_canvas():
+def camera_canvas(walking_extras=()):
     """The camera canvas. Scenes list it before the player: the shutter's ButtonPhoto subscribes to
     the readiness event on its first frame, which must come before the photo camera's first frame
     hides the controls (a component first shown later would subscribe a frame after the raise,
@@ -250,7 +250,7 @@ def camera_canvas():
         exit_button,
         continue_button(),
         # `_imageGray`, shown exactly while camera mode is off: the walking interface.
-        ui("CameraOffOverlay", [full_rect()], [camera_button], id="cameraOffOverlay"),
+        ui("CameraOffOverlay", [full_rect()], [camera_button] + list(walking_extras), id="cameraOffOverlay"),
         ui("Flash", [full_rect(), image("#FFFFFF", 0.0)], id="flash"),
     ], id="cameraCanvas")
 
@@ -291,20 +291,21 @@ def photo_camera():
     ])
 
 
-def player(pos, move_speed, sensitivity_move, touch_area="touchArea"):
+def player(pos, move_speed, sensitivity_move, touch_area="touchArea", first_components=()):
     """The photographer: movement, touch controller and hub on the player's object; the animated
     model with its photo events; the main camera behind and above; the photo camera at the eye.
     Everything of the player's own is on the player layer, outside every obstruction layer and
     culled from the photo camera, so the player never hides a target or fills the view."""
     return obj("Player", pos, (0, 0, 0), id="player", tag="Player", layer=LAYER_PLAYER,
-               components=[
+               components=list(first_components) + [
                    comp("CharacterController", radius=0.3, height=1.6, center=[0, 0.82, 0], stepOffset=0.3),
                    comp("RigidBody", isKinematic=True),
                    comp("PlayerMove", _characterController="player", _camera="mainCamera",
                         _moveSpeed=move_speed, sensitivityMove=sensitivity_move),
                    comp("PlayerController", _playerManager="player", _touchManager=touch_area),
                    comp("PlayerManager", _playerController="player", _cameraPhotoController="photoCamera",
-                        _playerMove="player", _playerModelControl="playerModel", _rigidbody="player"),
+                        _playerMove="player", _playerModelControl="playerModel", _rigidbody="player",
+                        **({"_playerNPCCommunication": "player"} if first_components else {})),
                    comp("PlayerWalkAnimation", _animator="playerModel"),
                ],
                children=[

@@ -344,6 +344,14 @@ private:
                 }
                 return Fail("object '" + s.object + "' has no slider");
             }
+            case ScriptStep::Kind::Place: {
+                // A jump cut: the object stands there, turned to the yaw, from this frame on.
+                SceneObject* o = Target(s.object);
+                if (!o) return false;
+                o->transform().SetPosition(s.place);
+                o->transform().SetEulerAngles(Vec3(0.f, s.value, 0.f));
+                return true;
+            }
             case ScriptStep::Kind::Call: {
                 SceneObject* o = Target(s.object);
                 if (!o) return false;

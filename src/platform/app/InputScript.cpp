@@ -120,6 +120,20 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
                 }
             }
         }
+        if (j.contains("place")) {
+            ++kinds;
+            st.kind = ScriptStep::Kind::Place;
+            const Json& c = j["place"];
+            if (!c.is_object()) Fail(name, where + ".place", "{object, position: [x, y, z], yaw}");
+            st.object = Text(c, "object", name, where + ".place");
+            const Json* p = c.contains("position") ? &c["position"] : nullptr;
+            if (!p || !p->is_array() || p->size() != 3 || !(*p)[0].is_number() || !(*p)[1].is_number() ||
+                !(*p)[2].is_number()) {
+                Fail(name, where + ".place.position", "[x, y, z] in metres");
+            }
+            st.place = Vec3((*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>());
+            st.value = Number(c, "yaw", name, where + ".place");
+        }
         if (j.contains("screenshot")) {
             ++kinds;
             st.kind = ScriptStep::Kind::Screenshot;
@@ -131,7 +145,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             st.file = Text(j, "dump", name, where);
         }
         if (kinds != 1) {
-            Fail(name, where, "exactly one of touch, click, slider, timeScale, call, screenshot, dump");
+            Fail(name, where, "exactly one of touch, click, slider, timeScale, call, place, screenshot, dump");
         }
         for (const char* key : {"screenshot", "dump"}) {
             if (!j.contains(key)) continue;

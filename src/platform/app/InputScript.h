@@ -34,7 +34,7 @@ public:
 };
 
 struct ScriptStep {
-    enum class Kind { TouchDown, TouchMove, TouchUp, Click, Slider, TimeScale, Call, Screenshot, Dump };
+    enum class Kind { TouchDown, TouchMove, TouchUp, Click, Slider, TimeScale, Call, Place, Screenshot, Dump };
     Kind kind = Kind::Dump;
     std::optional<double> at;        ///< real seconds
     std::optional<long long> frame;  ///< or a frame number
@@ -43,7 +43,8 @@ struct ScriptStep {
     std::string component;  ///< call (type name; empty = any component with the operation)
     std::string operation;  ///< call
     nlohmann::json arg;     ///< call argument (null = none)
-    float value = 0.f;      ///< slider value or time scale
+    float value = 0.f;      ///< slider value, time scale or (place) yaw in degrees
+    Vec3 place{0.f};        ///< place: world position
     std::string file;       ///< screenshot / dump path
 };
 

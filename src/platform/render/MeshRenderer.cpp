@@ -63,7 +63,37 @@ void Environment::Describe(TypeBuilder<Environment>& t) {
         .Field("fogEnd", &Environment::fogEnd)
         .Field("skyTop", &Environment::skyTop)
         .Field("skyHorizon", &Environment::skyHorizon)
-        .Field("skyExposure", &Environment::skyExposure);
+        .Field("skyExposure", &Environment::skyExposure)
+        .Field("dayExposure", &Environment::dayExposure)
+        .Field("nightExposure", &Environment::nightExposure)
+        .Field("skyNightTop", &Environment::skyNightTop)
+        .Field("skyNightHorizon", &Environment::skyNightHorizon)
+        .Field("ambientNightSky", &Environment::ambientNightSky)
+        .Field("ambientNightGround", &Environment::ambientNightGround)
+        .Validate([](const Environment& e) -> std::optional<std::string> {
+            if (!(e.dayExposure > e.nightExposure)) return "dayExposure above nightExposure";
+            return std::nullopt;
+        });
+}
+
+float Environment::Daylight() {
+    const float exposure = skyMaterial().GetFloat("_Exposure", skyExposure);
+    return Clamp((exposure - nightExposure) / (dayExposure - nightExposure), 0.f, 1.f);
+}
+
+Environment::Look Environment::CurrentLook() {
+    auto rgb = [](const Color& c) { return Vec3(c.r, c.g, c.b); };
+    const float day = Daylight();
+    Look look;
+    look.skyTop = glm::mix(rgb(skyNightTop), rgb(skyTop), day);
+    look.skyHorizon = glm::mix(rgb(skyNightHorizon), rgb(skyHorizon), day);
+    look.ambientSky = glm::mix(rgb(ambientNightSky), rgb(ambientSky), day) * ambientIntensity;
+    look.ambientGround = glm::mix(rgb(ambientNightGround), rgb(ambientGround), day) * ambientIntensity;
+    if (day <= 0.f) {
+        const float exposure = skyMaterial().GetFloat("_Exposure", skyExposure);
+        look.skyScale = nightExposure > 0.f ? Clamp(exposure / nightExposure, 0.f, 1.f) : 0.f;
+    }
+    return look;
 }
 
 Environment* Environment::Current() {

@@ -68,6 +68,23 @@ public:
     Color skyTop{0.494f, 0.784f, 0.890f, 1.f};
     Color skyHorizon{0.965f, 0.906f, 0.784f, 1.f};
     float skyExposure = 1.f;  ///< starting "_Exposure" of the sky material
+    /// The sky's "_Exposure" is daylight: at `dayExposure` and above the day colours above show
+    /// as they are; towards `nightExposure` sky and ambient light blend into the night colours
+    /// below (so night falls blue, not just dim).
+    float dayExposure = 1.f;
+    float nightExposure = 0.f;
+    Color skyNightTop{0.106f, 0.141f, 0.251f, 1.f};      // #1B2440
+    Color skyNightHorizon{0.165f, 0.208f, 0.345f, 1.f};  // #2A3558
+    Color ambientNightSky{0.18f, 0.22f, 0.38f, 1.f};
+    Color ambientNightGround{0.07f, 0.08f, 0.14f, 1.f};
+    /// 1 in full day, 0 at night, from the sky's current "_Exposure".
+    float Daylight();
+    /// What the sky and the ambient light look like at the sky's current "_Exposure".
+    struct Look {
+        Vec3 skyTop, skyHorizon, ambientSky, ambientGround;  // ambient scaled by its intensity
+        float skyScale = 1.f;  // below night the sky darkens further by this
+    };
+    Look CurrentLook();
 
     /// The sky material (its "_Exposure" scales the sky's brightness).
     Material& skyMaterial();

@@ -90,16 +90,17 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam) {
     FogParams fog;
     SkyParams sky;
     if (Environment* env = Environment::Current()) {
-        light.skyAmbient = Rgb(env->ambientSky) * env->ambientIntensity;
-        light.groundAmbient = Rgb(env->ambientGround) * env->ambientIntensity;
+        const Environment::Look look = env->CurrentLook();
+        light.skyAmbient = look.ambientSky;
+        light.groundAmbient = look.ambientGround;
         fog.on = env->fog;
         fog.color = Rgb(env->fogColor);
         fog.start = env->fogStart;
         fog.end = env->fogEnd;
-        sky.top = Rgb(env->skyTop);
-        sky.horizon = Rgb(env->skyHorizon);
-        sky.ground = Rgb(env->skyHorizon);
-        sky.exposure = env->skyMaterial().GetFloat("_Exposure", 1.f);
+        sky.top = look.skyTop;
+        sky.horizon = look.skyHorizon;
+        sky.ground = look.skyHorizon;
+        sky.exposure = look.skyScale;
         // Fog melts into the sky only while the sky is drawn; otherwise towards the fog colour.
         fog.toSky = cam.clearFlags == CameraClear::Sky;
     }

@@ -14,12 +14,13 @@ TEST(InputScript, ParsesEveryStepKind) {
         {"at": 1, "slider": "Zoom", "value": 40},
         {"at": 1, "timeScale": 0.5},
         {"at": 1, "call": {"object": "P", "component": "C", "operation": "Op", "arg": 2.5}},
+        {"at": 1, "place": {"object": "P", "position": [1, 2, 3], "yaw": 90}},
         {"at": 1, "screenshot": "a.png"},
         {"at": 1, "dump": "a.json"} ], "end": 2 })",
                                        "s.json");
     using K = ScriptStep::Kind;
     const K kinds[] = {K::TouchDown, K::TouchMove, K::TouchUp, K::Click, K::Slider,
-                       K::TimeScale, K::Call,      K::Screenshot, K::Dump};
+                       K::TimeScale, K::Call,      K::Place,     K::Screenshot, K::Dump};
     ASSERT_EQ(s.steps().size(), std::size(kinds));
     for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(s.steps()[i].kind, kinds[i]) << i;
     EXPECT_EQ(s.steps()[0].position, Vec2(10, 20));
@@ -27,6 +28,8 @@ TEST(InputScript, ParsesEveryStepKind) {
     EXPECT_EQ(s.steps()[4].value, 40.f);
     EXPECT_EQ(s.steps()[6].operation, "Op");
     EXPECT_EQ(s.steps()[6].arg.get<float>(), 2.5f);
+    EXPECT_EQ(s.steps()[7].place, Vec3(1, 2, 3));
+    EXPECT_EQ(s.steps()[7].value, 90.f);
     EXPECT_EQ(*s.end(), 2.0);
 }
 
@@ -64,6 +67,8 @@ TEST(InputScript, BadScriptsSayWhereAndWhat) {
         {R"({"steps": [ {"at": 1, "screenshot": "../up.png"} ]})", "a plain file name"},
         {R"({"steps": [ {"at": 1, "dump": "/tmp/x.json"} ]})", "a plain file name"},
         {R"({"steps": [ {"at": 1, "timeScale": -2} ]})", "time scale >= 0"},
+        {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2], "yaw": 0}} ]})", "place.position"},
+        {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2, 3]}} ]})", "place.yaw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,9 @@
+#include "quests/QuestScreen.h"
+
+#include "quests/PopupQuest.h"
+
+namespace sq {
+
+void QuestScreen::Describe(TypeBuilder<QuestScreen>& t) { t.Field("_popupQuest", &QuestScreen::_popupQuest); }
+
+}  // namespace sq

@@ -1,0 +1,18 @@
+#include "world/monsters/MonsterTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "world/monsters/LightController.h"
+#include "world/monsters/ModelMonster.h"
+#include "world/monsters/MonsterControll.h"
+#include "world/monsters/MonsterNightControll.h"
+
+namespace sq {
+
+void RegisterMonsterTypes() {
+    TypeRegistry::Ensure<MonsterControll>();
+    TypeRegistry::Ensure<ModelMonster>();
+    TypeRegistry::Ensure<LightController>();
+    TypeRegistry::Ensure<MonsterNightControll>();
+}
+
+}  // namespace sq
