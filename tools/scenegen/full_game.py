@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Writes assets/scripts/full-game.json: the whole game played by script from a fresh start, as
+the end-to-end test and the soak play it. The player is placed beside each character (a jump cut
+instead of a walk) and everything else is what a player does: "Talk!", the camera button, the
+shutter, the exit button. Ground heights come from the meadow's own height field.
+
+    python3 tools/scenegen/full_game.py
+
+The order: Lily's quest and Rowan's are accepted before either is done; three birds close Rowan's
+and Lily's comes back; a photo of nothing closes nothing ("photo faild"); Lily's photo closes hers;
+Finn's pond monster; Old Ash's night monster (accepting brings night, the photo starts the chase).
+A state dump follows each step (dump names say which)."""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import meadow  # noqa: E402
+
+OUT = os.path.join(meadow.ROOT, "assets", "scripts", "full-game.json")
+
+# Placed this far above the ground: the player drops onto it within the first frames.
+DROP_M = 0.3
+# Seconds a lock needs: the raise clip shows the controls after 0.4 s; a pond monster takes up
+# to half its lap to cross the middle of the view.
+AIM_S = 1.5
+POND_AIM_S = 8.0
+# From the shutter: the verdict comes with the show-photo clip (1.2 s + its event), the live view
+# at 3.2 s; the exit button is taken after that.
+VERDICT_S = 2.0
+LIVE_S = 3.4
+
+
+class Script:
+    def __init__(self):
+        self.t = 0.5
+        self.steps = []
+
+    def at(self, dt, **step):
+        self.t = round(self.t + dt, 3)
+        self.steps.append(dict(at=self.t, **step))
+
+    def place(self, x, z, face):
+        yaw = math.degrees(math.atan2(face[0] - x, face[1] - z))
+        self.at(0.2, place={"object": "Player", "position": [round(x, 3), round(meadow.height(x, z) + DROP_M, 3), round(z, 3)],
+                            "yaw": round(yaw, 2)})
+
+    def talk(self, dump):
+        self.at(1.0, click="ContextButton")
+        self.at(1.0, dump=dump)
+
+    def photo(self, dump, aim=AIM_S):
+        self.at(0.5, click="CameraButton")
+        self.at(aim, dump=dump + "-aim.json")
+        self.at(0.1, click="Shutter")
+        self.at(VERDICT_S, dump=dump + ".json")
+        self.at(LIVE_S - VERDICT_S, click="ExitButton")
+
+
+def build():
+    s = Script()
+    s.at(0.0, dump="00-start.json")
+    lily, rowan, finn, ash = (0.9, 11.5), (-7.5, 4.5), (12.5, 2.6), (-9.5, -10.5)
+    s.place(0.9, 9.6, lily)
+    s.talk("01-lily-accepted.json")
+    s.place(-7.5, 2.7, rowan)
+    s.talk("02-rowan-accepted.json")
+    s.place(-8.6, 5.4, (-8.0, 12.0))           # the flock, from outside its zone
+    s.photo("03-birds")
+    s.place(0.9, 6.0, (0.9, -10.0))           # back to Lily, facing away from her
+    s.photo("04-nothing")
+    s.place(0.9, 7.5, lily)
+    s.photo("05-lily")
+    s.place(12.4, 0.4, finn)
+    s.talk("06-finn-accepted.json")
+    s.place(12.0, 0.3, (12.8, 10.8))           # the bank, facing the loop monster's lap
+    s.photo("07-monster", aim=POND_AIM_S)
+    s.place(-9.5, -12.4, ash)
+    s.talk("08-ash-accepted.json")
+    s.at(3.5, dump="09-night.json")            # the fade has run
+    s.place(-9.6, 19.5, (-9.6, 26.3))          # the night monster
+    s.photo("10-night-monster")
+    s.at(1.0, dump="11-end.json")
+    return {"steps": s.steps, "end": round(s.t + 0.1, 3)}
+
+
+def main():
+    os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    with open(OUT, "w") as f:
+        json.dump(build(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(OUT, meadow.ROOT))
+
+
+if __name__ == "__main__":
+    main()
