@@ -7,3 +7,5 @@ preset=${SQ_PRESET:-ci}
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+# Two minutes of the whole game and then random play under the sanitizers, rendering off.
+./scripts/soak.sh 1800

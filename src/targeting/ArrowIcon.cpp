@@ -18,7 +18,9 @@ constexpr double kMinLengthProduct = 1e-15;
 }  // namespace
 
 void ArrowIcon::Describe(TypeBuilder<ArrowIcon>& t) {
-    t.Operation("DestroyArrow", &ArrowIcon::DestroyArrow)
+    t.Field("_glyph", &ArrowIcon::_glyph)
+        .Field("_glyphInset", &ArrowIcon::_glyphInset)
+        .Operation("DestroyArrow", &ArrowIcon::DestroyArrow)
         .Validate([](const ArrowIcon& a) -> std::optional<std::string> {
             if (!a.gameObject().GetComponent<WidgetRect>()) {
                 return "a WidgetRect on the arrow's own object (the arrow is placed by its widget "
@@ -42,8 +44,18 @@ void ArrowIcon::MoveIcon(Vec3 posInput) {
 }
 
 void ArrowIcon::RotateToDirection(Vec2 directionInput) {
-    transform().SetEulerAngles(
-        Vec3(0.f, 0.f, DirectionToAngle(Vec3(directionInput.x, directionInput.y, 0.f))));
+    const float angle = DirectionToAngle(Vec3(directionInput.x, directionInput.y, 0.f));
+    transform().SetEulerAngles(Vec3(0.f, 0.f, angle));
+    // The turn above takes the screen's up to the direction's mirror image about the vertical
+    // (at the top and bottom edges it points inwards, at the sides outwards). A child turned by
+    // twice the opposite shows the true direction: its up points at the screen's middle.
+    WidgetRect* glyph = _glyph.get();
+    if (!glyph) return;
+    const float back = -2.f * angle;
+    glyph->transform().SetLocalEulerAngles(Vec3(0.f, 0.f, back));
+    const float rad = back / kDegreesPerRadian;
+    // The inset, along the glyph's up, in the arrow's own (turned) frame.
+    glyph->SetAnchoredPosition(Vec2(-std::sin(rad), std::cos(rad)) * _glyphInset);
 }
 
 void ArrowIcon::DestroyArrow() {

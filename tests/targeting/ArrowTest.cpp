@@ -255,6 +255,41 @@ TEST_F(ArrowTest, TheTurnIsTheAngleFromUpNegatedToTheLeft) {
     }
 }
 
+// The turn mirrors left and right; the drawn glyph makes up for it. On every edge and corner
+// the glyph (pointing down at rest) must point from the screen's middle out towards the giver,
+// and sit its inset inside the exit point.
+TEST_F(ArrowTest, TheDrawnGlyphPointsOutwardsOnEveryEdgeAndSitsInside) {
+    LoadArrowRig();
+    manager_->AddPointerToList(&Giver("GiverA"));
+    StepFrames(1);
+    SceneObject& glyphObject = scene().CreateObject("Glyph", &Arrow().gameObject());
+    WidgetRect* glyph = glyphObject.AddComponent<WidgetRect>();
+    glyph->anchorMin = glyph->anchorMax = Vec2(0.5f, 0.5f);
+    glyph->offsetMin = Vec2(-20.f, -20.f);
+    glyph->offsetMax = Vec2(20.f, 20.f);
+    Arrow()._glyph = glyph;
+    Arrow()._glyphInset = 60.f;
+    const Vec2 cases[] = {Vec2(-270.f, 0.f), Vec2(270.f, 0.f), Vec2(0.f, -480.f), Vec2(0.f, 480.f),
+                          Vec2(-1.f, -1.f),  Vec2(3.f, 3.f),   Vec2(2.f, -5.f)};
+    for (const Vec2 toCentre : cases) {
+        SCOPED_TRACE(::testing::PrintToString(toCentre));
+        Arrow().RotateToDirection(toCentre);
+        const auto corners = WidgetGeometry::ScreenCorners(*glyph);
+        // Corners run bottom-left, top-left, top-right, bottom-right: "down" is top to bottom.
+        const Vec2 down = glm::normalize(corners[0] - corners[1]);
+        const Vec2 outwards = glm::normalize(-toCentre);
+        EXPECT_NEAR(down.x, outwards.x, 1e-3f);
+        EXPECT_NEAR(down.y, outwards.y, 1e-3f);
+        const auto arrowCorners = WidgetGeometry::ScreenCorners(*Arrow().GetComponent<WidgetRect>());
+        const Vec2 arrowMiddle = (arrowCorners[0] + arrowCorners[2]) * 0.5f;
+        const Vec2 glyphMiddle = (corners[0] + corners[2]) * 0.5f;
+        // 60 canvas units are 30 pixels on this canvas.
+        const Vec2 inset = glyphMiddle - arrowMiddle;
+        EXPECT_NEAR(glm::length(inset), 30.f, kPixel);
+        EXPECT_GT(glm::dot(inset, toCentre), 0.f) << "inside, towards the middle";
+    }
+}
+
 TEST_F(ArrowTest, TheSceneMustGiveTheTemplateThePlayerAndACanvas) {
     struct Case {
         const char* manager;  // the manager's fields

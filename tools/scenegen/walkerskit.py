@@ -121,6 +121,7 @@ def walkers(on_ground):
 
 ARROW_CANVAS_SORTING_ORDER = 5   # over the walking canvas, under the camera canvas
 ARROW_SIZE = 132
+ARROW_INSET = 96                 # canvas units from the exit point in towards the middle
 ARROW_GLYPH = "\ue5db"           # Material Icons "arrow_downward": points down at rest
 ARROW_COLOUR = "#FF7A59"
 BUTTON_SIZE = (380, 136)
@@ -130,12 +131,17 @@ BUTTON_RING = 7.0
 
 
 def arrow_template():
-    """What the arrow manager clones: a widget placed by its pivot (the middle), turned about it."""
+    """What the arrow manager clones: a widget placed by its pivot (the exit point) and turned
+    about it, with the drawn arrow inside it, kept on screen and pointing at the giver."""
     return obj("QuestArrow", id="questArrow", layer=LAYER_UI, components=[
         rect_at((0, 0), (0, 0), (ARROW_SIZE, ARROW_SIZE)),
-        comp("Text", text=ARROW_GLYPH, font="icons", fontSize=ARROW_SIZE, alignment=4, color=rgba(ARROW_COLOUR),
-             raycastTarget=False),
-        comp("ArrowIcon"),
+        comp("ArrowIcon", _glyph="questArrowGlyph", _glyphInset=ARROW_INSET),
+    ], children=[
+        obj("Glyph", id="questArrowGlyph", layer=LAYER_UI, components=[
+            rect_at((0.5, 0.5), (0, 0), (ARROW_SIZE, ARROW_SIZE)),
+            comp("Text", text=ARROW_GLYPH, font="icons", fontSize=ARROW_SIZE, alignment=4, color=rgba(ARROW_COLOUR),
+                 raycastTarget=False),
+        ]),
     ])
 
 
