@@ -74,7 +74,7 @@ def build():
     s.photo("05-lily")
     s.place(12.4, 0.4, finn)
     s.talk("06-finn-accepted.json")
-    s.place(12.0, 0.3, (12.8, 10.8))           # the bank, facing the loop monster's lap
+    s.place(2.4, 10.5, (12.8, 10.8))           # the west bank, facing the loop monster's lap
     s.photo("07-monster", aim=POND_AIM_S)
     s.place(-9.5, -12.4, ash)
     s.talk("08-ash-accepted.json")

@@ -124,7 +124,9 @@ NIGHT_FOG = "#2A3558"
 
 def environment_daylight():
     """The Environment fields that make the fade's exposure read as daylight."""
-    return dict(skyExposure=DAY_LIGHT, dayExposure=DAY_LIGHT, nightExposure=NIGHT_LIGHT)
+    return dict(skyExposure=DAY_LIGHT, dayExposure=DAY_LIGHT, nightExposure=NIGHT_LIGHT,
+                # Moonlit: dark, blue, and still light enough to find and frame the night monster.
+                ambientNightSky=[0.3, 0.36, 0.58, 1.0], ambientNightGround=[0.12, 0.14, 0.24, 1.0])
 NIGHT_FADE_SECONDS = 3.0
 
 
