@@ -175,8 +175,18 @@ std::vector<const ScriptStep*> InputScript::TakeDue(double realtime, long long f
 }
 
 bool InputScript::finished(double realtime, long long frame) const {
-    if (end_ && realtime + kTimeEpsilon >= *end_) return true;
-    if (endFrame_ && frame >= *endFrame_) return true;
+    // A step due by the end still gets its turn, however long the last frame was (a window's
+    // frames are not of a fixed length).
+    // (Steps run in file order, so only the first one not yet run can be next.)
+    auto pendingBy = [&](double t, long long f) {
+        for (size_t i = 0; i < steps_.size(); ++i) {
+            if (done_[i]) continue;
+            return (steps_[i].at && *steps_[i].at <= t + kTimeEpsilon) || (steps_[i].frame && *steps_[i].frame <= f);
+        }
+        return false;
+    };
+    if (end_ && realtime + kTimeEpsilon >= *end_) return !pendingBy(*end_, frame);
+    if (endFrame_ && frame >= *endFrame_) return !pendingBy(realtime, *endFrame_);
     if (!end_ && !endFrame_) {
         for (bool d : done_) {
             if (!d) return false;

@@ -47,6 +47,17 @@ TEST(InputScript, StepsRunInFileOrderWhenTheirTimeHasCome) {
     EXPECT_TRUE(s.finished(0.6, 10));  // no end given: done after the last step
 }
 
+TEST(InputScript, AStepDueByTheEndRunsEvenWhenTheLastFramePassesIt) {
+    InputScript s = InputScript::Parse(R"({ "steps": [
+        {"at": 1.0, "dump": "a.json"}, {"at": 3.0, "dump": "late.json"} ], "end": 1.05 })",
+                                       "s.json");
+    // A long window frame jumps from 0.99 s to 1.2 s: the run goes on for the step at 1.0...
+    EXPECT_FALSE(s.finished(1.2, 60));
+    ASSERT_EQ(s.TakeDue(1.2, 61).size(), 1u);
+    // ...and ends after it; a step after the end never holds the run up.
+    EXPECT_TRUE(s.finished(1.25, 61));
+}
+
 TEST(InputScript, BadScriptsSayWhereAndWhat) {
     struct Case {
         const char* text;
