@@ -6,14 +6,13 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "platform/app/ContentRuntime.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/render/GlContext.h"
-#include "platform/render/ModelCache.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
@@ -34,23 +33,19 @@ const AssetRoot& Assets() {
     return root;
 }
 
+// The game's content runtime (sounds on the dummy driver), for the whole program.
 void Prepare() {
     Log::SetEcho(false);
     RegisterGameTypes();
     Screen::SetSize(540, 960);
-    MeshCollider::resolveMesh = [](MeshCollider& c, const std::string& mesh) {
-        const size_t hash = mesh.find('#');
-        auto model = ModelCache::Get(Assets(), mesh.substr(0, hash));
-        std::vector<Vec3> v;
-        std::vector<uint32_t> i;
-        return ModelCache::NodeTriangles(*model, mesh.substr(hash + 1), v, i) && c.SetMesh(std::move(v), std::move(i));
-    };
+    static ContentRuntime content(Assets(), /*dummyAudio=*/true);
 }
 
 void BM_LoadMeadow(benchmark::State& state) {
     Prepare();
     for (auto _ : state) {
         Scene scene;
+        ContentRuntime::AddSystems(scene, nullptr);
         SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
         benchmark::DoNotOptimize(scene.roots().size());
     }
@@ -69,8 +64,8 @@ void BM_MeadowFrame(benchmark::State& state) {
     }
     Scene scene;
     scene.time().SetFixedStep(1.0 / 60.0);
+    ContentRuntime::AddSystems(scene, gl.get());
     RenderSystem& rs = scene.GetOrAddSystem<RenderSystem>();
-    if (gl) rs.EnableGl(gl->DrawableSizePx().x, gl->DrawableSizePx().y);
     SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
     for (int i = 0; i < 10; ++i) scene.Tick();
     for (auto _ : state) {

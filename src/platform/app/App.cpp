@@ -10,27 +10,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/app/ContentRuntime.h"
 #include "platform/app/InputMonkey.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/StateDump.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/GlContext.h"
-#include "platform/render/ModelCache.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/RendererVisibility.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/ui/UiAssets.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/ValueControl.h"
 
@@ -148,34 +142,12 @@ public:
         if (opt_.seed) Random::Seed(*opt_.seed);
 
         // Headless runs mix on SDL's dummy driver: sounds are timed but unheard.
-        AudioSystem& audio = AudioSystem::Instance();
-        audio.SetAssetRoot(assets.get());
-        AudioSettings as;
-        if (opt_.headless) as.driver = "dummy";
-        audio.Open(as);
-        AnimationSystem::SetAssetRoot(assets.get());
-        UiAssets::SetRoot(assets.get());
-        struct ContentGuard {
-            ~ContentGuard() {
-                AudioSystem::Instance().Close();
-                AudioSystem::Instance().SetAssetRoot(nullptr);
-                AnimationSystem::SetAssetRoot(nullptr);
-                UiAssets::SetRoot(nullptr);
-            }
-        } contentGuard;
-        Scene scene;  // torn down before the audio closes
+        ContentRuntime content(*assets, opt_.headless);
+        Scene scene;  // torn down before the content runtime closes the audio
         scene_ = &scene;
         if (opt_.fixedStep) scene.time().SetFixedStep(*opt_.fixedStep);
-        ui_ = &scene.GetOrAddSystem<UiInput>();
-        RenderSystem& render = scene.GetOrAddSystem<RenderSystem>();
-        UiRenderer::Install(scene);
-        scene.GetOrAddSystem<RendererVisibility>();  // also with rendering off
-        if (gl) {
-            const auto fb = gl->DrawableSizePx();
-            render.EnableGl(fb.x, fb.y);
-        }
+        ui_ = &ContentRuntime::AddSystems(scene, gl.get());
         if (app_.beforeLoad) app_.beforeLoad(scene);
-        InstallMeshResolver(*assets);
         try {
             SceneLoader loader(*assets);
             loader.Load(scene, opt_.scenePath);
@@ -257,24 +229,6 @@ public:
     }
 
 private:
-    // Mesh colliders name their triangles as "models/file.gltf#NodeName".
-    static void InstallMeshResolver(const AssetRoot& assets) {
-        MeshCollider::resolveMesh = [&assets](MeshCollider& collider, const std::string& mesh) {
-            const size_t hash = mesh.find('#');
-            if (hash == std::string::npos) return false;
-            try {
-                auto model = ModelCache::Get(assets, mesh.substr(0, hash));
-                std::vector<Vec3> vertices;
-                std::vector<uint32_t> indices;
-                if (!ModelCache::NodeTriangles(*model, mesh.substr(hash + 1), vertices, indices)) return false;
-                return collider.SetMesh(std::move(vertices), std::move(indices));
-            } catch (const std::exception& e) {
-                Log::Error("{}: mesh '{}': {}", collider.DebugName(), mesh, e.what());
-                return false;
-            }
-        };
-    }
-
     bool PollWindow() {
         SDL_Event e;
         const float h = static_cast<float>(Screen::height());
