@@ -120,6 +120,24 @@ TEST_F(RendererVisibilityTest, ARendererWithoutAMeshIsNeverSeen) {
     EXPECT_EQ(vis_->seenCount(), 1u);
 }
 
+// Model parts without anyone listening are not tested at all; a listener added later starts it.
+TEST_F(RendererVisibilityTest, OnlyRenderersWithAListenerOnTheirObjectAreTested) {
+    test::LoadSceneText(scene(), R"({"objects": [
+        {"name": "Part", "position": [0, 0, 10], "components": [{"type": "MeshRenderer", "fields": {"shape": "box"}}]}
+    ]})");
+    SceneObject& part = *scene().Find("Part");
+    StepFrames(2);
+    const MeshRenderer& r = *part.GetComponent<MeshRenderer>();
+    EXPECT_FALSE(vis_->IsSeen(r)) << "nobody listens";
+    EXPECT_EQ(TypeRegistry::Ensure<MeshRenderer>().listensToVisibility, false);
+    EXPECT_EQ(TypeRegistry::Ensure<VisibilityProbe>().listensToVisibility, true);
+    TakeCalls();
+    part.AddComponent<VisibilityProbe>();
+    StepFrames(1);
+    EXPECT_TRUE(vis_->IsSeen(r));
+    EXPECT_EQ(TakeCalls(), Lines({"Part:visible"}));
+}
+
 TEST_F(RendererVisibilityTest, AFailingReceiverIsLoggedAndTheOthersStillHear) {
     box_->GetComponent<VisibilityProbe>()->throws = true;
     box_->AddComponent<VisibilityProbe>();

@@ -127,6 +127,7 @@ SceneObject& Scene::CloneInto(const SceneObject& original, SceneObject* parent,
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
+    ++copy.transform_.localVersion_;
     remap.map[&original] = &copy;
     for (const auto& c : original.components_) {
         if (c->marked_) continue;

@@ -10,9 +10,24 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localToWorld() const {
-    const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
     const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+    uint64_t parentStamp = 0;
+    if (p) {
+        p->localToWorld();  // brings the parent's kept matrix up to date
+        parentStamp = p->worldStamp_;
+    }
+    if (worldStamp_ != 0 && madeFromLocal_ == localVersion_ && madeFromParent_ == p &&
+        madeFromParentStamp_ == parentStamp) {
+        return world_;
+    }
+    static uint64_t lastStamp = 0;  // main thread only, as the whole scene
+    const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
+    world_ = p ? p->world_ * local : local;
+    madeFromLocal_ = localVersion_;
+    madeFromParent_ = p;
+    madeFromParentStamp_ = parentStamp;
+    worldStamp_ = ++lastStamp;
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -23,6 +38,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    ++localVersion_;
 }
 
 Quat Transform::rotation() const {
@@ -33,6 +49,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    ++localVersion_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/math/Math.h"
 
 namespace sq {
@@ -7,7 +9,8 @@ class Scene;
 class SceneObject;
 
 /// Position, rotation and scale of a scene object, relative to its parent object.
-/// World values are computed from the parent chain on demand.
+/// World values are computed from the parent chain on demand; the local-to-world matrix is kept
+/// until this transform or one above it changes.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -17,13 +20,22 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++localVersion_;
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        ++localVersion_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++localVersion_;
+    }
     Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = FromEuler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(FromEuler(deg)); }
 
     /// World position.
     Vec3 position() const;
@@ -63,6 +75,15 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    // Bumped by every change of the local pose.
+    uint64_t localVersion_ = 1;
+    // The kept local-to-world matrix and what it was made from: the local pose's version, the
+    // parent, and the parent's matrix (by its stamp; stamps are unique over the program).
+    mutable Mat4 world_{1.f};
+    mutable uint64_t worldStamp_ = 0;  // 0: never made
+    mutable uint64_t madeFromLocal_ = 0;
+    mutable const Transform* madeFromParent_ = nullptr;
+    mutable uint64_t madeFromParentStamp_ = 0;
 };
 
 }  // namespace sq

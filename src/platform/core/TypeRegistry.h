@@ -40,6 +40,9 @@ struct ComponentType {
     const std::type_info* id = nullptr;
     /// Per-type order inside a phase: lower goes first (default 0).
     int order = 0;
+    /// The type has its own became-visible or became-invisible step (found at registration; a
+    /// type the registry only met at run time counts as one that has).
+    bool listensToVisibility = true;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo<Component>> fields;
     std::vector<Operation> operations;
@@ -145,6 +148,9 @@ const ComponentType& TypeRegistry::Ensure() {
         if constexpr (std::is_default_constructible_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }
+        // A type (or a base below Component) that declares either step names it as its own.
+        t.listensToVisibility = !std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+                                !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
         if constexpr (detail::HasDescribe<T>::value) {
             TypeBuilder<T> b(t);
             T::Describe(b);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderTexture.h"
 
 namespace sq {
@@ -33,11 +34,27 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 Camera* Camera::main() {
     Scene* s = Scene::Current();
     if (!s) return nullptr;
+    // The registry knows the shown cameras; with more than one tagged, the first in scene order
+    // is the main one, which only a walk over the scene tells.
+    Camera* found = nullptr;
+    int tagged = 0;
+    if (const RenderRegistry* registry = s->GetSystem<RenderRegistry>()) {
+        for (Camera* c : registry->cameras()) {
+            if (!c->gameObject().CompareTag("MainCamera")) continue;
+            found = c;
+            ++tagged;
+        }
+        if (tagged <= 1) return found;
+    }
     for (Camera* c : s->FindActiveComponents<Camera>()) {
         if (c->gameObject().CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
+
+void Camera::OnShown() { scene().GetOrAddSystem<RenderRegistry>().Add(*this); }
+
+void Camera::OnHidden() { scene().GetOrAddSystem<RenderRegistry>().Remove(*this); }
 
 std::vector<Camera*> Camera::allCameras() {
     Scene* s = Scene::Current();

@@ -79,6 +79,10 @@ public:
         return c;
     }
 
+    /// Joins and leaves the scene's render registry.
+    void OnShown() override;
+    void OnHidden() override;
+
 private:
     std::optional<Color> pendingFullClear_;
 };

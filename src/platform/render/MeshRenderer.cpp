@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace sq {
 namespace {
@@ -47,6 +48,10 @@ void MeshRenderer::OnCreate() {
     mat->color = shapeColor;
     materials_ = {mat};
 }
+
+void MeshRenderer::OnShown() { scene().GetOrAddSystem<RenderRegistry>().Add(*this); }
+
+void MeshRenderer::OnHidden() { scene().GetOrAddSystem<RenderRegistry>().Remove(*this); }
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh) return Bounds{transform().position(), Vec3(0.f)};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,15 @@ public:
     Bounds worldBounds() const;
 
     void OnCreate() override;
+    /// Joins and leaves the scene's render registry.
+    void OnShown() override;
+    void OnHidden() override;
 
 private:
+    friend class RendererVisibility;
     std::vector<std::shared_ptr<Material>> materials_;
+    bool visSeen_ = false;    // a camera saw it at the last visibility test
+    uint64_t visFrame_ = 0;   // the visibility test that last found it shown
 };
 
 /// The one directional light: it shines along its object's forward axis.

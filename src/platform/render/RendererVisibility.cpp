@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace sq {
 
@@ -25,59 +26,35 @@ Bounds WorldBox(const Bounds& local, const Mat4& m) {
     return Bounds{c, out};
 }
 
-}  // namespace
-
-RendererVisibility::Kind RendererVisibility::KindOf(const Component& c) {
-    const ComponentType* type = &c.type();
-    // Types are long-lived registry entries: their addresses' low bits below the alignment are 0.
-    auto& slot = kindSlots_[(reinterpret_cast<uintptr_t>(type) >> 4) % kKindSlots];
-    if (slot.first == type) return slot.second;
-    auto it = kinds_.find(type);
-    Kind kind;
-    if (it != kinds_.end()) {
-        kind = it->second;
-    } else {
-        kind = dynamic_cast<const MeshRenderer*>(&c) ? Kind::Renderer
-               : dynamic_cast<const Camera*>(&c)     ? Kind::Camera
-                                                     : Kind::Other;
-        kinds_.emplace(type, kind);
+// Whether a shown component on the renderer's object has a became-visible or -invisible step.
+bool HasListener(const MeshRenderer& r) {
+    for (const auto& c : r.gameObject().components()) {
+        if (c->isShown() && c->type().listensToVisibility) return true;
     }
-    slot = {type, kind};
-    return kind;
+    return false;
 }
+
+}  // namespace
 
 void RendererVisibility::OnRender(Scene& scene) {
     ++frame_;
     views_.clear();
     renderers_.clear();
-    // One walk over the scene for both lists; a type's kind is found once, not cast per component.
-    for (SceneObject* o : scene.AllObjects(false)) {
-        for (const auto& c : o->components()) {
-            if (!c->isShown()) continue;
-            switch (KindOf(*c)) {
-                case Kind::Renderer:
-                    renderers_.push_back(static_cast<MeshRenderer*>(c.get()));
-                    break;
-                case Kind::Camera: {
-                    const Camera& cam = static_cast<const Camera&>(*c);
-                    const Rect px = cam.pixelRect();
-                    // A camera with an empty viewport draws nothing, so it sees nothing.
-                    if (px.width > 0.f && px.height > 0.f) views_.push_back({cam.FrustumPlanes(), cam.cullingMask});
-                    break;
-                }
-                case Kind::Other:
-                    break;
-            }
+    // The registry lists exactly the shown renderers and cameras: no walk over the scene.
+    if (const RenderRegistry* registry = scene.GetSystem<RenderRegistry>()) {
+        for (Camera* cam : registry->cameras()) {
+            const Rect px = cam->pixelRect();
+            // A camera with an empty viewport draws nothing, so it sees nothing.
+            if (px.width > 0.f && px.height > 0.f) views_.push_back({cam->FrustumPlanes(), cam->cullingMask});
         }
+        renderers_.assign(registry->renderers().begin(), registry->renderers().end());
     }
-
     for (MeshRenderer* r : renderers_) {
-        Entry& e = entries_[r];
-        if (e.renderer.get() != r) e = Entry{Ref<MeshRenderer>(r), false, 0};  // new, or a reused address
-        e.frame = frame_;
+        r->visFrame_ = frame_;
         bool seen = false;
-        // A renderer without a mesh draws nothing, so no camera can see it.
-        if (r->mesh) {
+        // A renderer without a mesh draws nothing, so no camera can see it; one whose object has
+        // no component that listens goes untested (most are parts of models).
+        if (r->mesh && HasListener(*r)) {
             const uint32_t layerBit = 1u << (static_cast<uint32_t>(r->gameObject().layer()) & 31u);
             const Bounds bounds = WorldBox(r->mesh->bounds(), r->transform().localToWorld());
             for (const CameraView& v : views_) {
@@ -88,22 +65,28 @@ void RendererVisibility::OnRender(Scene& scene) {
                 }
             }
         }
-        if (seen == e.seen) continue;
-        e.seen = seen;
+        if (seen == r->visSeen_) continue;
+        r->visSeen_ = seen;
+        if (seen) seen_.emplace_back(r);
         Notify(*r, seen);
     }
 
-    // Renderers that stopped being shown (or were destroyed) since the last test.
+    // Seen renderers that stopped being shown since the last test lose their sight too; the
+    // destroyed ones are simply dropped.
     lost_.clear();
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.frame == frame_) {
-            ++it;
+    size_t kept = 0;
+    for (size_t i = 0; i < seen_.size(); ++i) {
+        MeshRenderer* r = seen_[i].get();
+        if (!r || !r->visSeen_) continue;
+        if (r->visFrame_ != frame_) {
+            r->visSeen_ = false;
+            lost_.push_back(r);
             continue;
         }
-        MeshRenderer* r = it->second.renderer.get();
-        if (it->second.seen && r) lost_.push_back(r);
-        it = entries_.erase(it);
+        if (kept != i) seen_[kept] = seen_[i];
+        ++kept;
     }
+    seen_.resize(kept);
     for (MeshRenderer* r : lost_) Notify(*r, false);
 }
 
@@ -123,14 +106,11 @@ void RendererVisibility::Notify(MeshRenderer& renderer, bool visible) {
     }
 }
 
-bool RendererVisibility::IsSeen(const MeshRenderer& renderer) const {
-    auto it = entries_.find(&renderer);
-    return it != entries_.end() && it->second.renderer.get() == &renderer && it->second.seen;
-}
+bool RendererVisibility::IsSeen(const MeshRenderer& renderer) const { return renderer.visSeen_; }
 
 size_t RendererVisibility::seenCount() const {
     size_t n = 0;
-    for (const auto& [r, e] : entries_) n += e.seen ? 1 : 0;
+    for (const Ref<MeshRenderer>& r : seen_) n += (r.get() && r.get()->visSeen_) ? 1 : 0;
     return n;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,11 +14,11 @@ namespace sq {
 class Camera;
 class Component;
 class MeshRenderer;
-struct ComponentType;
 
 /// Tells objects when a camera starts or stops seeing them. Each frame, in the render phase (the
-/// same with rendering off or headless), every shown mesh renderer's world bounds are tested
-/// against the frustum of every shown camera that draws its layer. When a renderer goes from seen
+/// same with rendering off or headless), every shown mesh renderer whose object has a shown
+/// component with a became-visible or became-invisible step has its world bounds tested
+/// against the frustum of every shown camera that draws its layer (the others count as unseen). When a renderer goes from seen
 /// by no camera to seen by some, the shown components of its object get OnBecameVisible; the
 /// other way, OnBecameInvisible (also when the renderer stops being shown while seen).
 class RendererVisibility : public SceneSystem {
@@ -32,26 +31,14 @@ public:
     size_t seenCount() const;
 
 private:
-    struct Entry {
-        Ref<MeshRenderer> renderer;
-        bool seen = false;
-        uint64_t frame = 0;  // frame of the last test that found it shown
-    };
     struct CameraView {
         std::array<Plane, 6> planes;
         int32_t cullingMask = -1;
     };
     /// What a component type is to this system (every component of one type is alike).
-    enum class Kind : uint8_t { Other, Renderer, Camera };
-
-    Kind KindOf(const Component& c);
     void Notify(MeshRenderer& renderer, bool visible);
 
-    std::unordered_map<const MeshRenderer*, Entry> entries_;
-    // Kinds by component type: a small direct-mapped front (most lookups) over the full map.
-    static constexpr size_t kKindSlots = 64;
-    std::array<std::pair<const ComponentType*, Kind>, kKindSlots> kindSlots_{};
-    std::unordered_map<const ComponentType*, Kind> kinds_;
+    std::vector<Ref<MeshRenderer>> seen_;  // the renderers seen at the last test
     std::vector<MeshRenderer*> renderers_;  // scratch: this frame's shown renderers
     std::vector<CameraView> views_;     // scratch: this frame's cameras
     std::vector<MeshRenderer*> lost_;   // scratch: seen renderers no longer shown

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/SceneSystem.h"
+
+namespace sq {
+
+class Camera;
+class MeshRenderer;
+
+/// The scene's shown renderers and cameras, kept up to date by their shown and hidden steps, so
+/// that per-frame work over them never walks the whole scene. Lists are in no particular order
+/// (the order things were shown, with removals filled from the end).
+class RenderRegistry : public SceneSystem {
+public:
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_.items; }
+    const std::vector<Camera*>& cameras() const { return cameras_.items; }
+
+    void Add(MeshRenderer& r) { renderers_.Add(&r); }
+    void Remove(MeshRenderer& r) { renderers_.Remove(&r); }
+    void Add(Camera& c) { cameras_.Add(&c); }
+    void Remove(Camera& c) { cameras_.Remove(&c); }
+
+private:
+    template <class T>
+    struct List {
+        std::vector<T*> items;
+        std::unordered_map<const T*, size_t> index;
+        void Add(T* t) {
+            if (index.count(t)) return;
+            index.emplace(t, items.size());
+            items.push_back(t);
+        }
+        void Remove(T* t) {
+            auto it = index.find(t);
+            if (it == index.end()) return;
+            const size_t i = it->second;
+            index.erase(it);
+            if (i + 1 != items.size()) {
+                items[i] = items.back();
+                index[items[i]] = i;
+            }
+            items.pop_back();
+        }
+    };
+    List<MeshRenderer> renderers_;
+    List<Camera> cameras_;
+};
+
+}  // namespace sq
