@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameTypes.h"
+#include "GameBench.h"
 #include "platform/app/ContentRuntime.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
@@ -28,18 +28,8 @@ double PeakMemoryMiB() {
     return 0.0;
 }
 
-const AssetRoot& Assets() {
-    static AssetRoot root(SQ_GAME_ASSETS);
-    return root;
-}
-
-// The game's content runtime (sounds on the dummy driver), for the whole program.
-void Prepare() {
-    Log::SetEcho(false);
-    RegisterGameTypes();
-    Screen::SetSize(540, 960);
-    static ContentRuntime content(Assets(), /*dummyAudio=*/true);
-}
+using bench::Assets;
+using bench::Prepare;
 
 void BM_LoadMeadow(benchmark::State& state) {
     Prepare();

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "GameTypes.h"
+#include "GameBench.h"
 #include "platform/app/ContentRuntime.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
@@ -40,18 +40,8 @@ constexpr int kSettleFrames = 10;
 // Metres the monster is kept short of its attack reach before it is put back.
 constexpr float kChaseMarginMetres = 2.f;
 
-const AssetRoot& Assets() {
-    static AssetRoot root(SQ_GAME_ASSETS);
-    return root;
-}
-
-// The game's content runtime (sounds on the dummy driver), for the whole program.
-void Prepare() {
-    Log::SetEcho(false);
-    RegisterGameTypes();
-    Screen::SetSize(540, 960);
-    static ContentRuntime content(Assets(), /*dummyAudio=*/true);
-}
+using bench::Assets;
+using bench::Prepare;
 
 void BM_NightChaseFrame(benchmark::State& state) {
     Prepare();

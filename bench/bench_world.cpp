@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameTypes.h"
+#include "GameBench.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/ContentRuntime.h"
 #include "platform/assets/AssetRoot.h"
@@ -90,18 +90,8 @@ struct Cast {
     int walkers = 0;
 };
 
-const AssetRoot& Assets() {
-    static AssetRoot root(SQ_GAME_ASSETS);
-    return root;
-}
-
-// The game's content runtime (animation controllers load from the assets), for the whole program.
-void Prepare() {
-    Log::SetEcho(false);
-    RegisterGameTypes();
-    Screen::SetSize(540, 960);
-    static ContentRuntime content(Assets(), /*dummyAudio=*/true);
-}
+using bench::Assets;
+using bench::Prepare;
 
 Json V(float x, float y, float z) {
     return Json::array({x, y, z});
