@@ -70,6 +70,11 @@ void TargetIcon::UpdateIcon() {
     if (!target) return;
     const Vec3 p = CustomWorldToScreenPoint(target->transform().position());
     const bool hasCamera = !_targetCamera.missing();
+    const bool behind = hasCamera && !(p.z > 0.f && std::isfinite(p.x) && std::isfinite(p.y));
+    if (behind != behind_) {
+        behind_ = behind;
+        if (!revealing_) _imageIcon->SetEnabled(!behind);
+    }
     // On the photo camera's plane the projection means nothing (and may not be finite): the icon
     // stays where it was, and a point not in front of the camera never locks.
     if (hasCamera && (p.z == 0.f || !std::isfinite(p.x) || !std::isfinite(p.y))) {
@@ -95,10 +100,12 @@ void TargetIcon::UpdateIcon(bool controllInput) {
 }
 
 Routine TargetIcon::DelayShowIcon() {
+    revealing_ = true;
     _imageIcon->SetEnabled(false);
     UpdateIcon();
     co_await WaitEndOfFrame{};
-    _imageIcon->SetEnabled(true);
+    revealing_ = false;
+    _imageIcon->SetEnabled(!behind_);
 }
 
 void TargetIcon::ActiveActionAfterPhoto(TypeObjectTarget typeObjectTarget) {

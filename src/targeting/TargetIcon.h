@@ -90,6 +90,10 @@ private:
     TypeObjectTarget _typeObjectarget = TypeObjectTarget::girl;
     // The scene's projection cache, looked up once.
     mutable ViewportCache* viewports_ = nullptr;
+    // The target is on or behind the photo camera's plane: the icon is kept but not drawn (its
+    // mirrored place on screen would point at nothing the player sees).
+    bool behind_ = false;
+    bool revealing_ = false;  // a fresh icon waits for the end of its first frame
 };
 
 }  // namespace sq

@@ -210,6 +210,14 @@ TEST_F(TargetIconTest, OnTheCameraPlaneItKeepsItsPlaceAndBehindTheCameraItNeverL
     EXPECT_FALSE(icon.isLock());
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_TRUE(std::isfinite(Position(icon).x) && std::isfinite(Position(icon).y));
+
+    // Kept, but not drawn while it points at nothing in view; drawn again once in front.
+    const Image& picture = *icon.GetComponent<Image>();
+    EXPECT_FALSE(picture.isShown()) << "a target behind the camera shows no icon";
+    EXPECT_TRUE(icon.gameObject().activeSelf());
+    target_->transform().SetPosition(Vec3(3.f, 0.f, 10.f));
+    StepFrames(1);
+    EXPECT_TRUE(picture.isShown());
 }
 
 TEST_F(TargetIconTest, AMissingTargetFreezesTheIcon) {

@@ -19,6 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import meadow  # noqa: E402
 
 OUT = os.path.join(meadow.ROOT, "assets", "scripts", "full-game.json")
+# The same game with a screenshot in place of each dump: the play command's headless tour.
+TOUR = os.path.join(meadow.ROOT, "assets", "scripts", "demo-tour.json")
 
 # Placed this far above the ground: the player drops onto it within the first frames.
 DROP_M = 0.3
@@ -85,12 +87,25 @@ def build():
     return {"steps": s.steps, "end": round(s.t + 0.1, 3)}
 
 
+def tour(game):
+    """The game with screenshots instead of dumps, and one more of the completion burst."""
+    steps = []
+    for st in game["steps"]:
+        if "dump" in st:
+            steps.append({"at": st["at"], "screenshot": st["dump"].replace(".json", ".png")})
+        else:
+            steps.append(st)
+    return {"steps": steps, "end": game["end"]}
+
+
 def main():
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        json.dump(build(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(OUT, meadow.ROOT))
+    game = build()
+    for path, script in ((OUT, game), (TOUR, tour(game))):
+        with open(path, "w") as f:
+            json.dump(script, f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path, meadow.ROOT))
 
 
 if __name__ == "__main__":
