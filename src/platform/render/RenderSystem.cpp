@@ -8,6 +8,7 @@
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer3D.h"
@@ -109,7 +110,10 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam) {
 
     const auto planes = cam.FrustumPlanes();
     items_.clear();
-    for (MeshRenderer* r : scene.FindActiveComponents<MeshRenderer>()) {
+    // The registry lists the shown renderers (no walk over the scene).
+    static const std::vector<MeshRenderer*> kNone;
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    for (MeshRenderer* r : registry ? registry->renderers() : kNone) {
         if (!r->mesh) continue;
         const int layer = r->gameObject().layer();
         if ((cam.cullingMask & (1 << layer)) == 0) continue;
