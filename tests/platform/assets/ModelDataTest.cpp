@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <cmath>
 #include <limits>
 
 namespace sq {
@@ -61,6 +63,26 @@ TEST(ModelAnimSample, InterpolatesVectorsAndClampsToTheEnds)
         EXPECT_NEAR(value.x, c.expected.x, kTolerance) << "t=" << c.t;
         EXPECT_NEAR(value.y, c.expected.y, kTolerance) << "t=" << c.t;
         EXPECT_NEAR(value.z, c.expected.z, kTolerance) << "t=" << c.t;
+    }
+}
+
+// Between keys the turn follows the arc at an even pace: small turns may be blended linearly,
+// but never more than a small fraction of a degree off the exact arc, both ways round.
+TEST(ModelAnimSample, RotationsStayOnTheArcForSmallAndLargeTurns)
+{
+    for (const float turn : {4.0f, 20.0f, 29.0f, 45.0f, 120.0f, -170.0f}) {
+        ModelAnimChannel channel;
+        channel.path = ModelAnimPath::Rotation;
+        channel.times = {0.0f, 1.0f};
+        channel.rotations = {Yaw(10.0f), Yaw(10.0f + turn)};
+        for (const float t : {0.1f, 0.3f, 0.5f, 0.77f}) {
+            const glm::quat q = SampleRotation(channel, t);
+            const glm::quat exact = Yaw(10.0f + turn * t);
+            // The turn between the two, read by atan2 (acos of a dot near 1 is too coarse in floats).
+            const glm::quat r = q * glm::conjugate(exact);
+            const float angle = glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(r.x, r.y, r.z)), std::abs(r.w)));
+            EXPECT_LT(angle, 0.05f) << "turn " << turn << " at " << t;
+        }
     }
 }
 
