@@ -43,7 +43,7 @@ void InputMonkey::Step(Scene& scene, UiInput& ui) {
 void InputMonkey::ClickSomething(Scene& scene) {
     std::vector<Button*> shown;
     for (Button* b : scene.FindActiveComponents<Button>()) {
-        if (b->isShown() && b->interactable) shown.push_back(b);
+        if (b->interactable) shown.push_back(b);
     }
     if (shown.empty()) return;
     Button* b = shown[std::uniform_int_distribution<size_t>(0, shown.size() - 1)(rng_)];

@@ -81,21 +81,17 @@ void Environment::Describe(TypeBuilder<Environment>& t) {
         });
 }
 
-float Environment::Daylight() {
-    const float exposure = skyMaterial().GetFloat("_Exposure", skyExposure);
-    return Clamp((exposure - nightExposure) / (dayExposure - nightExposure), 0.f, 1.f);
-}
-
 Environment::Look Environment::CurrentLook() {
     auto rgb = [](const Color& c) { return Vec3(c.r, c.g, c.b); };
-    const float day = Daylight();
+    const float exposure = skyMaterial().GetFloat("_Exposure", skyExposure);
+    // 1 in full day, 0 at night.
+    const float day = Clamp((exposure - nightExposure) / (dayExposure - nightExposure), 0.f, 1.f);
     Look look;
     look.skyTop = glm::mix(rgb(skyNightTop), rgb(skyTop), day);
     look.skyHorizon = glm::mix(rgb(skyNightHorizon), rgb(skyHorizon), day);
     look.ambientSky = glm::mix(rgb(ambientNightSky), rgb(ambientSky), day) * ambientIntensity;
     look.ambientGround = glm::mix(rgb(ambientNightGround), rgb(ambientGround), day) * ambientIntensity;
     if (day <= 0.f) {
-        const float exposure = skyMaterial().GetFloat("_Exposure", skyExposure);
         look.skyScale = nightExposure > 0.f ? Clamp(exposure / nightExposure, 0.f, 1.f) : 0.f;
     }
     return look;

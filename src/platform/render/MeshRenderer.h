@@ -84,8 +84,6 @@ public:
     Color skyNightHorizon{0.165f, 0.208f, 0.345f, 1.f};  // #2A3558
     Color ambientNightSky{0.18f, 0.22f, 0.38f, 1.f};
     Color ambientNightGround{0.07f, 0.08f, 0.14f, 1.f};
-    /// 1 in full day, 0 at night, from the sky's current "_Exposure".
-    float Daylight();
     /// What the sky and the ambient light look like at the sky's current "_Exposure".
     struct Look {
         Vec3 skyTop, skyHorizon, ambientSky, ambientGround;  // ambient scaled by its intensity
