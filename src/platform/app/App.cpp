@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -77,23 +81,42 @@ long long ResidentKiB() {
     return page > 0 ? resident * (page / 1024) : 0;
 }
 
+// Sleeps out the rest of a desktop frame at the target frame rate.
+void Pace(uint32_t frameStart, int targetFps) {
+    if (targetFps <= 0) return;
+    const uint32_t budget = 1000u / static_cast<uint32_t>(targetFps);
+    const uint32_t spent = SDL_GetTicks() - frameStart;
+    if (spent < budget) SDL_Delay(budget - spent);
+}
+
+// Everything one run of the game owns. The frame loop is a start step and a one-frame step with
+// all their state here, because in the browser each frame is a separate call from the page: a
+// local of a function that has returned is gone by the next frame.
 class Runner {
 public:
-    Runner(const AppOptions& o, App& app) : opt_(o), app_(app) {}
+    Runner(AppOptions o, std::function<void(Scene&)> beforeLoad, std::function<void(Scene&)> afterLoad)
+        : opt_(std::move(o)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)) {}
 
-    int Run() {
+    ~Runner() {
+        // The scene goes before the content runtime closes the audio, and both before the window.
+        scene_.reset();
+        content_.reset();
+        gl_.reset();
+    }
+
+    /// Loads everything; the exit code when that fails.
+    std::optional<int> Start() {
         Log::SetEcho(!opt_.quiet);
         Screen::SetSize(opt_.width, opt_.height);
-        std::optional<InputScript> script;
         if (!opt_.scriptPath.empty()) {
             try {
-                script = InputScript::Load(opt_.scriptPath);
+                script_ = InputScript::Load(opt_.scriptPath);
             } catch (const ScriptError& e) {
                 std::fprintf(stderr, "snapquest: %s\n", e.what());
                 return kExitBadScript;
             }
             if (!opt_.render) {
-                for (const ScriptStep& s : script->steps()) {
+                for (const ScriptStep& s : script_->steps()) {
                     if (s.kind == ScriptStep::Kind::Screenshot) {
                         std::fprintf(stderr, "snapquest: %s: screenshots need rendering; drop --no-render\n",
                                      opt_.scriptPath.c_str());
@@ -108,45 +131,48 @@ public:
         }
         std::error_code ec;
         fs::create_directories(opt_.outDir, ec);
-        if (!fs::is_directory(opt_.outDir)) {
+        if (!fs::is_directory(opt_.outDir, ec)) {
             std::fprintf(stderr, "snapquest: can't create the output folder %s\n", opt_.outDir.c_str());
             return kExitBadArguments;
         }
 
-        std::unique_ptr<AssetRoot> assets;
         try {
-            assets = std::make_unique<AssetRoot>(FindAssets(opt_.assetsDir));
+            assets_ = std::make_unique<AssetRoot>(FindAssets(opt_.assetsDir));
         } catch (const AssetError& e) {
             std::fprintf(stderr, "snapquest: %s\n", e.what());
             return kExitBadContent;
         }
 
-        std::unique_ptr<GlContext> gl;
         if (opt_.render) {
             try {
                 GlContextSettings gs;
                 gs.widthPx = opt_.width;
                 gs.heightPx = opt_.height;
                 gs.headless = opt_.headless;
-                gl = std::make_unique<GlContext>(gs);
+                gs.resizable = !opt_.headless;
+                gl_ = std::make_unique<GlContext>(gs);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "snapquest: can't open the %s: %s\n",
                              opt_.headless ? "offscreen GL context" : "game window", e.what());
                 if (!opt_.headless) std::fprintf(stderr, "Without a display, try --headless.\n");
                 return kExitRuntime;
             }
+            // Screen sizes are framebuffer pixels: on a high-DPI screen (a phone's page at pixel
+            // ratio 3) the drawable is larger than the window's units.
+            FollowDrawableSize();
         }
+        windowed_ = gl_ && !opt_.headless;
         if (opt_.seed) Random::Seed(*opt_.seed);
 
         // Headless runs mix on SDL's dummy driver: sounds are timed but unheard.
-        ContentRuntime content(*assets, opt_.headless);
-        Scene scene;  // torn down before the content runtime closes the audio
-        scene_ = &scene;
+        content_ = std::make_unique<ContentRuntime>(*assets_, opt_.headless);
+        scene_ = std::make_unique<Scene>();
+        Scene& scene = *scene_;
         if (opt_.fixedStep) scene.time().SetFixedStep(*opt_.fixedStep);
-        ui_ = &ContentRuntime::AddSystems(scene, gl.get());
-        if (app_.beforeLoad) app_.beforeLoad(scene);
+        ui_ = &ContentRuntime::AddSystems(scene, gl_.get());
+        if (beforeLoad_) beforeLoad_(scene);
         try {
-            SceneLoader loader(*assets);
+            SceneLoader loader(*assets_);
             loader.Load(scene, opt_.scenePath);
         } catch (const SceneLoadError& e) {
             std::fprintf(stderr, "snapquest: can't load the scene: %s\n", e.what());
@@ -160,107 +186,151 @@ public:
                 return kExitBadContent;
             }
         }
-        if (app_.afterLoad) app_.afterLoad(scene);
-
-        const bool windowed = gl && !opt_.headless;
-        bool running = true;
-        long long frames = 0;
-        std::optional<InputMonkey> monkey;
-        double monkeyUntil = 0.0, nextReport = 0.0;
-        while (running) {
-            const uint32_t frameStart = SDL_GetTicks();
-            if (windowed) running = PollWindow();
-            if (script) {
-                // A step at time t belongs to the frame that ends at or after t (with a fixed step
-                // that end is known now); input goes in before the frame, outputs after it.
-                const double frameEnd = scene.time().realtime() + scene.time().fixedStep().value_or(0.0);
-                for (const ScriptStep* s : script->TakeDue(frameEnd, frames + 1)) {
-                    if (s->kind == ScriptStep::Kind::Screenshot || s->kind == ScriptStep::Kind::Dump) {
-                        afterFrame_.push_back(s);
-                        continue;
-                    }
-                    if (!Apply(*s)) return kExitBadScript;
-                }
-            }
-            const bool scriptDone = !script || script->finished(scene.time().realtime(), frames);
-            if (opt_.monkeySeconds > 0.0 && scriptDone) {
-                if (!monkey) {
-                    monkey.emplace(opt_.seed.value_or(kHeadlessSeed), Vec2(opt_.width, opt_.height));
-                    monkeyUntil = scene.time().realtime() + opt_.monkeySeconds;
-                    nextReport = scene.time().realtime();
-                    Log::Info("random play for {:.0f} s", opt_.monkeySeconds);
-                }
-                if (scene.time().realtime() < monkeyUntil) monkey->Step(scene, *ui_);
-                if (scene.time().realtime() >= nextReport) {
-                    // Soak runs read these lines to see that memory stays flat.
-                    Log::Info("random play: {:.0f} s, {} touches, {} clicks, {} slider values, resident {} KiB",
-                              scene.time().realtime(), monkey->touches(), monkey->clicks(), monkey->sliderMoves(),
-                              ResidentKiB());
-                    nextReport += kMonkeyReportSeconds;
-                }
-            }
-            scene.Tick();
-            ++frames;
-            for (const ScriptStep* s : afterFrame_) {
-                if (!Output(s->kind == ScriptStep::Kind::Screenshot, s->file, gl.get())) return kExitRuntime;
-            }
-            afterFrame_.clear();
-
-            const bool monkeyDone = opt_.monkeySeconds <= 0.0 || (monkey && scene.time().realtime() >= monkeyUntil);
-            if (script && script->finished(scene.time().realtime(), frames) && monkeyDone) running = false;
-            if (!script && opt_.monkeySeconds > 0.0 && monkeyDone) running = false;
-            if (opt_.frames && frames >= *opt_.frames) running = false;
-            if (opt_.seconds && scene.time().realtime() + 1e-9 >= *opt_.seconds) running = false;
-            if (!windowed && !script && opt_.monkeySeconds <= 0.0 && !opt_.frames && !opt_.seconds &&
-                frames >= kDefaultHeadlessFrames) {
-                running = false;
-            }
-            if (!running) {
-                if (!opt_.screenshotAtEnd.empty() && !Output(true, opt_.screenshotAtEnd, gl.get())) return kExitRuntime;
-                if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd, gl.get())) return kExitRuntime;
-            }
-            if (gl) gl->Swap();
-            if (windowed) Pace(frameStart, scene.time().targetFrameRate());
-        }
-        return kExitOk;
+        if (afterLoad_) afterLoad_(scene);
+        return std::nullopt;
     }
 
+    /// Plays one frame; the exit code once the run is over.
+    std::optional<int> Step() {
+        Scene& scene = *scene_;
+        bool running = true;
+        if (windowed_) running = PollWindow();
+        if (script_) {
+            // A step at time t belongs to the frame that ends at or after t (with a fixed step
+            // that end is known now); input goes in before the frame, outputs after it.
+            const double frameEnd = scene.time().realtime() + scene.time().fixedStep().value_or(0.0);
+            for (const ScriptStep* s : script_->TakeDue(frameEnd, frames_ + 1)) {
+                if (s->kind == ScriptStep::Kind::Screenshot || s->kind == ScriptStep::Kind::Dump) {
+                    afterFrame_.push_back(s);
+                    continue;
+                }
+                if (!Apply(*s)) return kExitBadScript;
+            }
+        }
+        const bool scriptDone = !script_ || script_->finished(scene.time().realtime(), frames_);
+        if (opt_.monkeySeconds > 0.0 && scriptDone) StepMonkey(scene);
+        scene.Tick();
+        ++frames_;
+        for (const ScriptStep* s : afterFrame_) {
+            if (!Output(s->kind == ScriptStep::Kind::Screenshot, s->file)) return kExitRuntime;
+        }
+        afterFrame_.clear();
+
+        const double now = scene.time().realtime();
+        const bool monkeyDone = opt_.monkeySeconds <= 0.0 || (monkey_ && now >= monkeyUntil_);
+        if (script_ && script_->finished(now, frames_) && monkeyDone) running = false;
+        if (!script_ && opt_.monkeySeconds > 0.0 && monkeyDone) running = false;
+        if (opt_.frames && frames_ >= *opt_.frames) running = false;
+        if (opt_.seconds && now + 1e-9 >= *opt_.seconds) running = false;
+        if (!windowed_ && !script_ && opt_.monkeySeconds <= 0.0 && !opt_.frames && !opt_.seconds &&
+            frames_ >= kDefaultHeadlessFrames) {
+            running = false;
+        }
+        if (!running) {
+            if (!opt_.screenshotAtEnd.empty() && !Output(true, opt_.screenshotAtEnd)) return kExitRuntime;
+            if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd)) return kExitRuntime;
+        }
+        if (gl_) gl_->Swap();
+        if (!running) return kExitOk;
+        return std::nullopt;
+    }
+
+    /// Whether the desktop loop should keep to the frame rate itself (the browser paces frames).
+    bool windowed() const { return windowed_; }
+    int targetFrameRate() const { return scene_->time().targetFrameRate(); }
+
 private:
+    void StepMonkey(Scene& scene) {
+        const double now = scene.time().realtime();
+        if (!monkey_) {
+            monkey_.emplace(opt_.seed.value_or(kHeadlessSeed), Vec2(Screen::width(), Screen::height()));
+            monkeyUntil_ = now + opt_.monkeySeconds;
+            nextReport_ = now;
+            Log::Info("random play for {:.0f} s", opt_.monkeySeconds);
+        }
+        if (now < monkeyUntil_) monkey_->Step(scene, *ui_);
+        if (now >= nextReport_) {
+            // Soak runs read these lines to see that memory stays flat.
+            Log::Info("random play: {:.0f} s, {} touches, {} clicks, {} slider values, resident {} KiB", now,
+                      monkey_->touches(), monkey_->clicks(), monkey_->sliderMoves(), ResidentKiB());
+            nextReport_ += kMonkeyReportSeconds;
+        }
+    }
+
+    // The screen is the framebuffer, in pixels; a resized window or a turned phone changes it,
+    // and whatever fits itself to the screen follows.
+    void FollowDrawableSize() {
+        const glm::ivec2 fb = gl_->DrawableSizePx();
+        const glm::ivec2 win = gl_->WindowSize();
+        if (fb.x > 0 && fb.y > 0) Screen::SetSize(fb.x, fb.y);
+        pixelsPerUnit_ = win.x > 0 && win.y > 0 && fb.x > 0 && fb.y > 0
+                             ? Vec2(static_cast<float>(fb.x) / static_cast<float>(win.x),
+                                    static_cast<float>(fb.y) / static_cast<float>(win.y))
+                             : Vec2(1.f);
+    }
+
+    // Window units (top-left origin) to screen pixels (bottom-left origin).
+    Vec2 FromWindow(int x, int y) const {
+        return Vec2(static_cast<float>(x) * pixelsPerUnit_.x,
+                    static_cast<float>(Screen::height()) - static_cast<float>(y) * pixelsPerUnit_.y);
+    }
+
+    // A touch's normalised place (0..1 from the top-left) to screen pixels.
+    static Vec2 FromTouch(float x, float y) {
+        return Vec2(x * static_cast<float>(Screen::width()), (1.f - y) * static_cast<float>(Screen::height()));
+    }
+
+    // Touches come as finger events; the mouse events SDL makes from them are dropped, so one
+    // touch is one pointer. Only the first finger counts while it is down (single touch).
     bool PollWindow() {
         SDL_Event e;
-        const float h = static_cast<float>(Screen::height());
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: return false;
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym == SDLK_ESCAPE) return false;
                     break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                        FollowDrawableSize();
+                    }
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        ui_->Push(UiInput::Kind::Down, Vec2(e.button.x, h - static_cast<float>(e.button.y)));
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                        ui_->Push(UiInput::Kind::Down, FromWindow(e.button.x, e.button.y));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.state & SDL_BUTTON_LMASK) {
-                        ui_->Push(UiInput::Kind::Move, Vec2(e.motion.x, h - static_cast<float>(e.motion.y)));
+                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+                        ui_->Push(UiInput::Kind::Move, FromWindow(e.motion.x, e.motion.y));
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        ui_->Push(UiInput::Kind::Up, Vec2(e.button.x, h - static_cast<float>(e.button.y)));
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                        ui_->Push(UiInput::Kind::Up, FromWindow(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                    if (!finger_) {
+                        finger_ = e.tfinger.fingerId;
+                        ui_->Push(UiInput::Kind::Down, FromTouch(e.tfinger.x, e.tfinger.y), kTouchPointer);
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (finger_ && *finger_ == e.tfinger.fingerId) {
+                        ui_->Push(UiInput::Kind::Move, FromTouch(e.tfinger.x, e.tfinger.y), kTouchPointer);
+                    }
+                    break;
+                case SDL_FINGERUP:
+                    if (finger_ && *finger_ == e.tfinger.fingerId) {
+                        ui_->Push(UiInput::Kind::Up, FromTouch(e.tfinger.x, e.tfinger.y), kTouchPointer);
+                        finger_.reset();
                     }
                     break;
                 default: break;
             }
         }
         return true;
-    }
-
-    static void Pace(uint32_t frameStart, int targetFps) {
-        if (targetFps <= 0) return;
-        const uint32_t budget = 1000u / static_cast<uint32_t>(targetFps);
-        const uint32_t spent = SDL_GetTicks() - frameStart;
-        if (spent < budget) SDL_Delay(budget - spent);
     }
 
     bool Apply(const ScriptStep& s) {
@@ -334,12 +404,12 @@ private:
         return false;
     }
 
-    bool Output(bool screenshot, const std::string& file, GlContext* gl) {
+    bool Output(bool screenshot, const std::string& file) {
         const fs::path path = fs::path(opt_.outDir) / file;
         try {
             if (screenshot) {
-                if (!gl) throw std::runtime_error("no rendering");
-                const auto fb = gl->DrawableSizePx();
+                if (!gl_) throw std::runtime_error("no rendering");
+                const auto fb = gl_->DrawableSizePx();
                 SaveScreenshot(path.string(), glm::ivec4(0, 0, fb.x, fb.y));
             } else {
                 std::ofstream out(path);
@@ -354,18 +424,61 @@ private:
         return true;
     }
 
-    const AppOptions& opt_;
-    App& app_;
-    Scene* scene_ = nullptr;
+    // The pointer id of touches (the mouse and scripts use 0).
+    static constexpr int kTouchPointer = 1;
+
+    AppOptions opt_;
+    std::function<void(Scene&)> beforeLoad_, afterLoad_;
+    std::unique_ptr<AssetRoot> assets_;
+    std::unique_ptr<GlContext> gl_;
+    std::unique_ptr<ContentRuntime> content_;
+    std::unique_ptr<Scene> scene_;
     UiInput* ui_ = nullptr;
+    std::optional<InputScript> script_;
+    std::optional<InputMonkey> monkey_;
+    double monkeyUntil_ = 0.0, nextReport_ = 0.0;
+    long long frames_ = 0;
+    bool windowed_ = false;
+    Vec2 pixelsPerUnit_{1.f};
+    std::optional<SDL_FingerID> finger_;
     std::vector<const ScriptStep*> afterFrame_;
 };
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page calls this once per animation frame; the runner lives on the heap until the run ends.
+void BrowserFrame(void* arg) {
+    auto* runner = static_cast<Runner*>(arg);
+    const std::optional<int> code = runner->Step();
+    if (!code) return;
+    emscripten_cancel_main_loop();
+    delete runner;
+    // The page (and its tests) learn the end of the run and its code from this line.
+    std::printf("snapquest: run ended with exit code %d\n", *code);
+    std::fflush(stdout);
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, *code);
+}
+
+}  // namespace
+#endif
+
 int App::Run(const AppOptions& options) {
-    Runner r(options, *this);
-    return r.Run();
+    auto runner = std::make_unique<Runner>(options, beforeLoad, afterLoad);
+    if (const std::optional<int> failed = runner->Start()) return *failed;
+#ifdef __EMSCRIPTEN__
+    // Hand every frame back to the browser: this call does not return into a live stack again.
+    emscripten_set_main_loop_arg(BrowserFrame, runner.release(), 0, 1);
+    return kExitOk;
+#else
+    for (;;) {
+        const uint32_t frameStart = SDL_GetTicks();
+        if (const std::optional<int> code = runner->Step()) return *code;
+        if (runner->windowed()) Pace(frameStart, runner->targetFrameRate());
+    }
+#endif
 }
 
 }  // namespace sq

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the libraries of the browser build (SDL2, Bullet, FreeType, SDL2_mixer) from Debian's
+# source packages with emscripten, and copies the header-only ones, into one prefix:
+#   ./scripts/web-deps.sh PREFIX
+# The prefix is reused while its stamp matches this script; emscripten's own ports can't be used
+# (they download).
+set -euo pipefail
+prefix=${1:?usage: web-deps.sh PREFIX}
+here=$(cd "$(dirname "$0")" && pwd)
+stamp="$prefix/.snapquest-stamp"
+want=$(sha256sum "$here/web-deps.sh" | cut -d' ' -f1)
+if [[ -f $stamp && $(cat "$stamp") == "$want" ]]; then exit 0; fi
+
+echo "snapquest: building the browser build's libraries into $prefix (a few minutes, once)"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+jobs=$(nproc)
+rm -rf "$prefix"
+work="$prefix.src"
+rm -rf "$work"
+mkdir -p "$work" "$prefix/include" "$prefix/lib"
+cd "$work"
+apt-get source -q --download-only libsdl2 bullet freetype libsdl2-mixer >/dev/null
+for dsc in libsdl2_*.dsc bullet_*.dsc freetype_*.dsc libsdl2-mixer_*.dsc; do
+  dpkg-source -q --no-check -x "$dsc" >/dev/null
+done
+
+build() {  # build NAME SOURCE_DIR cmake-args...
+  local name=$1 src=$2; shift 2
+  echo "snapquest: $name"
+  emcmake cmake -S "$src" -B "build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"build-$name.log" 2>&1 || { tail -30 "build-$name.log"; exit 1; }
+  cmake --build "build-$name" -j "$jobs" >>"build-$name.log" 2>&1 || { tail -30 "build-$name.log"; exit 1; }
+  cmake --install "build-$name" >>"build-$name.log" 2>&1 || { tail -30 "build-$name.log"; exit 1; }
+}
+
+build sdl2 libsdl2-2.* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
+build bullet bullet-3.* -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
+  -DBUILD_PYBULLET=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
+build freetype freetype-2.* -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build mixer libsdl2-mixer-2.* -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
+  -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+
+# Header-only libraries from Debian's include folder (never the folder itself: it holds glibc's).
+inc=/usr/include
+cp -r "$inc/glm" "$inc/nlohmann" "$inc/spdlog" "$inc/fmt" "$inc/CLI" "$prefix/include/"
+cp "$inc/tiny_gltf.h" "$prefix/include/"
+mkdir -p "$prefix/include/stb"
+cp "$inc"/stb/stb_image.h "$inc"/stb/stb_image_write.h "$inc"/stb/stb_rect_pack.h "$prefix/include/stb/"
+mkdir -p "$prefix/include/tweeny" && cp -r "$inc"/tweeny/* "$prefix/include/tweeny/" 2>/dev/null || true
+
+rm -rf "$work"
+echo "$want" >"$stamp"
+echo "snapquest: browser libraries ready in $prefix"
