@@ -1,4 +1,9 @@
-# Third-party libraries, all from Debian 12 packages (scripts/install-deps.sh installs them).
+# Third-party libraries, all from Debian 12 packages (scripts/install-deps.sh installs them); the
+# browser build takes its own from a prefix (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(SDL2 2.26 REQUIRED CONFIG)
 find_package(SDL2_mixer 2.6 REQUIRED CONFIG)

@@ -34,6 +34,7 @@ function(sq_copy_system_fonts dest)
     list(GET fields 3 package)
     find_file(${var} ${file} PATHS ${folder} /usr/share/fonts/truetype /usr/share/fonts
               PATH_SUFFIXES quicksand dejavu material-design-icons-iconfont NO_DEFAULT_PATH
+              NO_CMAKE_FIND_ROOT_PATH  # host files, also under a cross toolchain
               DOC "The ${file} font the UI uses (Debian package ${package})")
     if(NOT ${var} OR NOT EXISTS "${${var}}")
       unset(${var} CACHE)  # look again on the next configure

@@ -67,6 +67,14 @@ OpArg ToArg(const nlohmann::json& j) {
     return std::monostate{};
 }
 
+#ifdef __EMSCRIPTEN__
+// A file name without folders, so output stays in --out.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+#endif
+
 // Seconds between two memory reports of a random-play run.
 constexpr double kMonkeyReportSeconds = 60.0;
 
@@ -81,13 +89,15 @@ long long ResidentKiB() {
     return page > 0 ? resident * (page / 1024) : 0;
 }
 
-// Sleeps out the rest of a desktop frame at the target frame rate.
+#ifndef __EMSCRIPTEN__
+// Sleeps out the rest of a desktop frame at the target frame rate (the browser paces its own).
 void Pace(uint32_t frameStart, int targetFps) {
     if (targetFps <= 0) return;
     const uint32_t budget = 1000u / static_cast<uint32_t>(targetFps);
     const uint32_t spent = SDL_GetTicks() - frameStart;
     if (spent < budget) SDL_Delay(budget - spent);
 }
+#endif
 
 // Everything one run of the game owns. The frame loop is a start step and a one-frame step with
 // all their state here, because in the browser each frame is a separate call from the page: a
@@ -215,6 +225,10 @@ public:
             if (!Output(s->kind == ScriptStep::Kind::Screenshot, s->file)) return kExitRuntime;
         }
         afterFrame_.clear();
+        for (const auto& [screenshot, file] : requested_) {
+            if (!Output(screenshot, file)) return kExitRuntime;
+        }
+        requested_.clear();
 
         const double now = scene.time().realtime();
         const bool monkeyDone = opt_.monkeySeconds <= 0.0 || (monkey_ && now >= monkeyUntil_);
@@ -234,6 +248,9 @@ public:
         if (!running) return kExitOk;
         return std::nullopt;
     }
+
+    /// Asks for a screenshot or a state dump after the next frame (the page's test hooks).
+    void RequestOutput(bool screenshot, std::string file) { requested_.push_back({screenshot, std::move(file)}); }
 
     /// Whether the desktop loop should keep to the frame rate itself (the browser paces frames).
     bool windowed() const { return windowed_; }
@@ -442,6 +459,7 @@ private:
     Vec2 pixelsPerUnit_{1.f};
     std::optional<SDL_FingerID> finger_;
     std::vector<const ScriptStep*> afterFrame_;
+    std::vector<std::pair<bool, std::string>> requested_;
 };
 
 }  // namespace
@@ -449,20 +467,39 @@ private:
 #ifdef __EMSCRIPTEN__
 namespace {
 
+// The run in progress, for the page's hooks below.
+Runner* g_browserRun = nullptr;
+
 // The page calls this once per animation frame; the runner lives on the heap until the run ends.
 void BrowserFrame(void* arg) {
     auto* runner = static_cast<Runner*>(arg);
     const std::optional<int> code = runner->Step();
     if (!code) return;
     emscripten_cancel_main_loop();
+    g_browserRun = nullptr;
     delete runner;
     // The page (and its tests) learn the end of the run and its code from this line.
     std::printf("snapquest: run ended with exit code %d\n", *code);
     std::fflush(stdout);
-    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, *code);
+    const std::string tell = "if (Module.onGameExit) Module.onGameExit(" + std::to_string(*code) + ")";
+    emscripten_run_script(tell.c_str());
 }
 
 }  // namespace
+
+// The page's hooks: a state dump or screenshot (a plain file name in --out) after the next frame.
+// Browser tests use them to read the game between real touches.
+extern "C" EMSCRIPTEN_KEEPALIVE int snapquest_dump(const char* file) {
+    if (!g_browserRun || !file || !IsPlainFileName(file)) return 0;
+    g_browserRun->RequestOutput(false, file);
+    return 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int snapquest_screenshot(const char* file) {
+    if (!g_browserRun || !file || !IsPlainFileName(file)) return 0;
+    g_browserRun->RequestOutput(true, file);
+    return 1;
+}
 #endif
 
 int App::Run(const AppOptions& options) {
@@ -470,6 +507,7 @@ int App::Run(const AppOptions& options) {
     if (const std::optional<int> failed = runner->Start()) return *failed;
 #ifdef __EMSCRIPTEN__
     // Hand every frame back to the browser: this call does not return into a live stack again.
+    g_browserRun = runner.get();
     emscripten_set_main_loop_arg(BrowserFrame, runner.release(), 0, 1);
     return kExitOk;
 #else

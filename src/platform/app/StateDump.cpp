@@ -1,7 +1,9 @@
 #include "platform/app/StateDump.h"
 
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 
 namespace sq {
 namespace {
@@ -48,6 +50,8 @@ nlohmann::json DumpState(const Scene& scene, bool includeLog) {
     j["time"] = scene.time().time();
     j["realtime"] = scene.time().realtime();
     j["timeScale"] = scene.time().timeScale();
+    j["screen"] = nlohmann::json::array({Screen::width(), Screen::height()});
+    j["hapticPulses"] = Haptics::pulses();
     nlohmann::json objs = nlohmann::json::array();
     for (const SceneObject* o : scene.AllObjects(true)) objs.push_back(DumpObject(*o));
     j["objects"] = std::move(objs);

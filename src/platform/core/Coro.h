@@ -9,6 +9,9 @@ using std::suspend_always;
 using std::suspend_never;
 }  // namespace sq::coro
 #else
+// clang 14 calls the experimental coroutines deprecated, but they are what this toolchain has.
+// It warns at every coroutine, not only here, so the setting stays on for the includer's unit.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
 #include <experimental/coroutine>
 namespace sq::coro {
 using std::experimental::coroutine_handle;

@@ -104,8 +104,8 @@ SpriteBatch::SpriteBatch()
     glGenBuffers(1, &ebo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attribute = [stride](GLuint location, GLint size, GLenum type, size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attribute = [](GLuint location, GLint size, GLenum type, size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
                               stride, Offset(offset));
