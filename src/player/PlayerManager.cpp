@@ -4,6 +4,7 @@
 
 #include "camera/CameraPhotoController.h"
 #include "core/SoundManager.h"
+#include "platform/core/Haptics.h"
 #include "platform/physics/RigidBody.h"
 #include "player/PlayerController.h"
 #include "player/PlayerModelControl.h"
@@ -12,6 +13,9 @@
 namespace sq {
 
 namespace {
+
+// The shutter is felt as a firmer click than a lock.
+constexpr int kShutterPulseMs = 35;
 
 // A loosely typed reference takes the first component of the object it names; make sure that is
 // the component meant, so a scene cannot wire the wrong part silently.
@@ -73,6 +77,7 @@ void PlayerManager::TakePhotoActive() {
     SoundManager& sound = *SoundManager::Instance();
     sound.PlaySoundButtonTakePhoto();
     sound.PlaySoundSoundTakePhoto();
+    Haptics::Pulse(kShutterPulseMs);
     _cameraPhotoController->TakePhoto(Callback<>::Bind(this, &PlayerManager::ShowPhotoCallback));
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/WidgetRect.h"
@@ -11,6 +12,11 @@
 #include "targeting/ViewportCache.h"
 
 namespace sq {
+
+namespace {
+// A short tick on each lock: felt, not a buzz.
+constexpr int kLockPulseMs = 15;
+}  // namespace
 
 void TargetIcon::Describe(TypeBuilder<TargetIcon>& t) {
     t.Field("_targetObject", &TargetIcon::_targetObject)
@@ -94,6 +100,8 @@ void TargetIcon::UpdateIcon() {
 void TargetIcon::UpdateIcon(bool controllInput) {
     if (controllInput == _isLock) return;
     _isLock = controllInput;
+    // A lock is felt as well as seen, where the phone can vibrate.
+    if (controllInput) Haptics::Pulse(kLockPulseMs);
     if (_iconAction) _iconAction(controllInput, _typeObjectarget);
     if (_targetCameraAction) _targetCameraAction(controllInput);
     _imageIcon->sprite = controllInput ? _spriteLockOnCam : _spriteNomal;

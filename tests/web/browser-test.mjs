@@ -209,14 +209,14 @@ async function realTouches() {
   check(Math.abs(yaw) > 10, `a sideways drag turns the player (${yaw.toFixed(1)} degrees)`);
   // The camera button, tapped where the game draws it.
   const button = object(turned, "CameraButton");
-  const at = toCss(turned, button.position, dpr);
+  const at = toCss(turned, centre(button), dpr);
   await page.touchscreen.tap(at.x, at.y);
   await sleep(2500);
   const raised = await dumpNow(page, "touch-3.json");
   const live = object(raised, "LiveView");
   check(live.activeInHierarchy, "a tap on the camera button raises the camera (the live view is up)");
   const shutter = object(raised, "Shutter");
-  const s = toCss(raised, shutter.position, dpr);
+  const s = toCss(raised, centre(shutter), dpr);
   const pulses = raised.hapticPulses;
   await page.touchscreen.tap(s.x, s.y);
   await sleep(2500);
@@ -226,10 +226,12 @@ async function realTouches() {
   await page.close();
 }
 
+// The whole widget on the screen.
 function inside(dump, o) {
-  const [x, y] = o.position;
-  return x >= 0 && y >= 0 && x <= dump.screen[0] && y <= dump.screen[1];
+  const [x, y, w, h] = o.screenRect;
+  return w > 0 && h > 0 && x >= -0.5 && y >= -0.5 && x + w <= dump.screen[0] + 0.5 && y + h <= dump.screen[1] + 0.5;
 }
+const centre = (o) => [o.screenRect[0] + o.screenRect[2] / 2, o.screenRect[1] + o.screenRect[3] / 2];
 function fittedChecks(dump, label) {
   for (const name of ["CameraButton", "Shutter", "ZoomSlider", "QuestPopup"]) {
     check(inside(dump, object(dump, name)), `${label}: ${name} inside the ${dump.screen[0]}x${dump.screen[1]} screen`);

@@ -19,6 +19,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -108,6 +109,8 @@ public:
         : opt_(std::move(o)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)) {}
 
     ~Runner() {
+        Haptics::SetBackend({});
+        if (haptic_) SDL_HapticClose(haptic_);
         // The scene goes before the content runtime closes the audio, and both before the window.
         scene_.reset();
         content_.reset();
@@ -172,6 +175,7 @@ public:
             FollowDrawableSize();
         }
         windowed_ = gl_ && !opt_.headless;
+        if (windowed_) InstallHaptics();
         if (opt_.seed) Random::Seed(*opt_.seed);
 
         // Headless runs mix on SDL's dummy driver: sounds are timed but unheard.
@@ -257,6 +261,24 @@ public:
     int targetFrameRate() const { return scene_->time().targetFrameRate(); }
 
 private:
+    // A phone's page vibrates through the browser; a desktop through the first rumble device
+    // SDL finds (a game pad), if there is one. Headless runs only count the pulses.
+    void InstallHaptics() {
+#ifdef __EMSCRIPTEN__
+        Haptics::SetBackend([](int ms) {
+            const std::string call = "if (Module.vibrate) Module.vibrate(" + std::to_string(ms) + ")";
+            emscripten_run_script(call.c_str());
+        });
+#else
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return;
+        haptic_ = SDL_HapticOpen(0);
+        if (haptic_ && SDL_HapticRumbleInit(haptic_) == 0) {
+            SDL_Haptic* device = haptic_;
+            Haptics::SetBackend([device](int ms) { SDL_HapticRumblePlay(device, kRumbleStrength, static_cast<Uint32>(ms)); });
+        }
+#endif
+    }
+
     void StepMonkey(Scene& scene) {
         const double now = scene.time().realtime();
         if (!monkey_) {
@@ -443,6 +465,10 @@ private:
 
     // The pointer id of touches (the mouse and scripts use 0).
     static constexpr int kTouchPointer = 1;
+#ifndef __EMSCRIPTEN__
+    // Half strength: a tick in the hand, not a shake of the pad.
+    static constexpr float kRumbleStrength = 0.5f;
+#endif
 
     AppOptions opt_;
     std::function<void(Scene&)> beforeLoad_, afterLoad_;
@@ -458,6 +484,7 @@ private:
     bool windowed_ = false;
     Vec2 pixelsPerUnit_{1.f};
     std::optional<SDL_FingerID> finger_;
+    SDL_Haptic* haptic_ = nullptr;
     std::vector<const ScriptStep*> afterFrame_;
     std::vector<std::pair<bool, std::string>> requested_;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/WidgetRect.h"
 
 namespace sq {
 namespace {
@@ -22,6 +23,11 @@ nlohmann::json DumpObject(const SceneObject& o) {
     j["position"] = Vec(o.transform().position());
     j["rotation"] = Vec(o.transform().eulerAngles());
     j["localScale"] = Vec(o.transform().localScale());
+    // Widgets: where they are on the screen, in pixels from the bottom-left (x, y, width, height).
+    if (const WidgetRect* r = o.GetComponent<WidgetRect>()) {
+        const Rect s = r->screenRect();
+        j["screenRect"] = nlohmann::json::array({s.x, s.y, s.width, s.height});
+    }
     nlohmann::json comps = nlohmann::json::array();
     for (const auto& c : o.components()) {
         nlohmann::json cj;
