@@ -16,7 +16,14 @@ void CanvasScale::Describe(TypeBuilder<CanvasScale>& t) {
         });
 }
 
-void CanvasScale::OnFirstFrame() {
+void CanvasScale::OnFirstFrame() { Fit(); }
+
+void CanvasScale::OnUpdate() {
+    if (fittedRevision_ != Screen::revision()) Fit();
+}
+
+void CanvasScale::Fit() {
+    fittedRevision_ = Screen::revision();
     const float design = ratio.x / ratio.y;
     const float screen = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
     WidgetRect& zone = *zoneScreen;

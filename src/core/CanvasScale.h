@@ -8,8 +8,9 @@ namespace sq {
 
 class WidgetRect;
 
-/// Reshapes a UI zone, once on its first frame, to the design aspect ratio: centred, as large as
-/// the screen allows.
+/// Reshapes a UI zone on its first frame to the design aspect ratio: centred, as large as the
+/// screen allows; and again whenever the screen changes shape while it is enabled (a resized
+/// window, a turned phone).
 class CanvasScale : public Component {
 public:
     static constexpr const char* kTypeName = "CanvasScale";
@@ -22,6 +23,12 @@ public:
 
     /// Sets the zone's anchors to a centred band of the design ratio and its offsets to zero.
     void OnFirstFrame() override;
+    /// Fits again when the screen's size has changed since the last fitting.
+    void OnUpdate() override;
+
+private:
+    void Fit();
+    unsigned fittedRevision_ = 0;
 };
 
 }  // namespace sq

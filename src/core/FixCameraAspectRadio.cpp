@@ -17,6 +17,15 @@ void FixCameraAspectRadio::Describe(TypeBuilder<FixCameraAspectRadio>& t) {
 
 void FixCameraAspectRadio::OnFirstFrame() {
     _camera = GetComponent<Camera>();
+    Fit();
+}
+
+void FixCameraAspectRadio::OnUpdate() {
+    if (fittedRevision_ != Screen::revision() && _camera.get()) Fit();
+}
+
+void FixCameraAspectRadio::Fit() {
+    fittedRevision_ = Screen::revision();
     const float screen = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
     const float k = screen / (aspect.x / aspect.y);
     Rect viewport{0.f, 0.f, 1.f, 1.f};

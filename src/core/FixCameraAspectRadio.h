@@ -7,9 +7,10 @@
 
 namespace sq {
 
-/// On a camera's object: narrows the camera's viewport, once on its first frame, to the design
-/// aspect ratio (black bars above and below, or left and right), and has the whole screen cleared
-/// to black before the camera draws, so the bars stay black.
+/// On a camera's object: narrows the camera's viewport on its first frame to the design aspect
+/// ratio (black bars above and below, or left and right), again whenever the screen changes shape
+/// while it is enabled, and has the whole screen cleared to black before the camera draws, so the
+/// bars stay black.
 class FixCameraAspectRadio : public Component, public CameraListener {
 public:
     static constexpr const char* kTypeName = "FixCameraAspectRadio";
@@ -23,6 +24,8 @@ public:
 
     /// Takes the camera of its object and sets its viewport rectangle.
     void OnFirstFrame() override;
+    /// Fits again when the screen's size has changed since the last fitting.
+    void OnUpdate() override;
     /// Asks the camera to clear its whole target to black before drawing.
     void OnCameraPreCull() override;
 
@@ -30,7 +33,10 @@ public:
     Camera* camera() const { return _camera.get(); }
 
 private:
+    void Fit();
+
     Ref<Camera> _camera;
+    unsigned fittedRevision_ = 0;
 };
 
 }  // namespace sq

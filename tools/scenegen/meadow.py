@@ -18,6 +18,7 @@ import birdskit  # noqa: E402
 import monsterskit  # noqa: E402
 import questkit  # noqa: E402
 import walkerskit  # noqa: E402
+import screenfit  # noqa: E402
 from scenekit import LAYER_BLOCKER, LAYER_UI, comp, obj, r, write_scene  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -248,7 +249,7 @@ def scene():
 
 
 def main():
-    write_scene(OUT, ROOT, scene())
+    write_scene(OUT, ROOT, screenfit.fit(scene()))
 
 
 if __name__ == "__main__":

@@ -9,9 +9,14 @@ public:
     static int width() { return width_; }
     static int height() { return height_; }
     static void SetSize(int width, int height) {
-        width_ = width > 0 ? width : 1;
-        height_ = height > 0 ? height : 1;
+        const int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+        if (w != width_ || h != height_) ++revision_;
+        width_ = w;
+        height_ = h;
     }
+    /// Changes each time the size does (a resized window, a turned phone): what fits itself to
+    /// the screen compares it with the revision it fitted to.
+    static unsigned revision() { return revision_; }
     /// Whether more than one touch is reported at a time (the game switches it off).
     static bool multiTouchEnabled() { return multiTouch_; }
     static void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
@@ -23,6 +28,7 @@ private:
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
     static inline bool multiTouch_ = true;
+    static inline unsigned revision_ = 0;
 };
 
 }  // namespace sq

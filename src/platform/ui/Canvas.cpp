@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Screen.h"
@@ -10,6 +11,7 @@ namespace sq {
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("expand", &Canvas::expand)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overlay", &Canvas::overlay)
         .Validate([](const Canvas& c) -> std::optional<std::string> {
@@ -24,6 +26,7 @@ float Canvas::scaleFactor() const {
     // Blend the width and height ratios in log space, so 0.5 sits between them multiplicatively.
     const float sw = static_cast<float>(Screen::width()) / referenceResolution.x;
     const float sh = static_cast<float>(Screen::height()) / referenceResolution.y;
+    if (expand) return std::min(sw, sh);
     const float m = Clamp01(matchWidthOrHeight);
     return std::exp2(std::log2(sw) * (1.f - m) + std::log2(sh) * m);
 }

@@ -16,6 +16,9 @@ public:
 
     Vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;  ///< 0 = match width, 1 = match height
+    /// Scale so the whole reference resolution fits on the screen (the smaller of the width and
+    /// height ratios), whatever its shape; `matchWidthOrHeight` is then unused.
+    bool expand = false;
     int32_t sortingOrder = 0;        ///< drawn and hit-tested above lower orders
     /// Overlay canvases put widgets' world positions in screen pixels.
     bool overlay = true;
