@@ -119,17 +119,32 @@ TEST_F(ScreenFittingTest, FixCameraAspectRadioNarrowsTheViewportToTheDesignRatio
     }
 }
 
-TEST_F(ScreenFittingTest, FittingHappensOnceFromTheScreenAtTheFirstFrame) {
+TEST_F(ScreenFittingTest, FittingStartsAtTheFirstFrameAndFollowsTheScreenWhileEnabled) {
     Screen::SetSize(300, 500);
     LoadSceneText(scene(), FittingScene("[4, 5]", "[3, 4]"));
     // Not before the first frame.
     EXPECT_EQ(Zone().offsetMin, Vec2(-7.f, -3.f));
     EXPECT_EQ(Cam().rect.height, 1.f);
     StepFrames(1);
-    Screen::SetSize(960, 600);
-    StepFrames(3);
     EXPECT_NEAR(Zone().anchorMin.y, 0.125f, kFloatTolerance);
     EXPECT_NEAR(Cam().rect.height, 0.8f, kFloatTolerance);
+
+    // A resized window or a turned phone: both fit again in the next frame.
+    Screen::SetSize(960, 600);
+    StepFrames(1);
+    EXPECT_NEAR(Zone().anchorMin.x, 0.25f, kFloatTolerance);
+    EXPECT_NEAR(Zone().anchorMax.x, 0.75f, kFloatTolerance);
+    EXPECT_NEAR(Zone().anchorMin.y, 0.f, kFloatTolerance);
+    EXPECT_NEAR(Cam().rect.width, 0.46875f, kFloatTolerance);
+    EXPECT_NEAR(Cam().rect.x, 0.265625f, kFloatTolerance);
+
+    // Switched off, a fitting stays as it was applied.
+    scene().Find("Fit")->GetComponent<CanvasScale>()->SetEnabled(false);
+    scene().Find("Cam")->GetComponent<FixCameraAspectRadio>()->SetEnabled(false);
+    Screen::SetSize(300, 500);
+    StepFrames(2);
+    EXPECT_NEAR(Zone().anchorMin.x, 0.25f, kFloatTolerance);
+    EXPECT_NEAR(Cam().rect.width, 0.46875f, kFloatTolerance);
 }
 
 TEST_F(ScreenFittingTest, CameraIsClearedToOpaqueBlackBeforeItCullsOnceFitted) {

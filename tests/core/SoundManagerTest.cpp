@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kButton = "sounds/button.wav";
 constexpr const char* kShutterButton = "sounds/shutter_button.wav";
 constexpr const char* kPictureOut = "sounds/picture_out.wav";
-constexpr const char* kMusic = "sounds/music_loop.wav";
+constexpr const char* kMusic = "sounds/music_loop.ogg";
 
 class SoundManagerTest : public test::SceneFixture {
 protected:

@@ -21,7 +21,7 @@ protected:
     static constexpr const char* kShutterButtonSound = "sounds/shutter_button.wav";
     static constexpr const char* kShutterSound = "sounds/button.wav";
     static constexpr const char* kPictureOutSound = "sounds/picture_out.wav";
-    static constexpr const char* kMusic = "sounds/music_loop.wav";
+    static constexpr const char* kMusic = "sounds/music_loop.ogg";
     /// Real seconds of the photo sequence's steps after the shutter.
     static constexpr double kShowAt = 1.2, kEndAt = 3.2;
 

@@ -119,9 +119,14 @@ function angleNear(a, b) { const d = (((a - b) % 360) + 540) % 360 - 180; return
 function compareDumps(native, web) {
   const out = [];
   if (native.frame !== web.frame) out.push(`frame ${native.frame} vs ${web.frame}`);
-  const byPath = new Map(web.objects.map((o) => [o.path, o]));
+  // Clones share a path (every target icon is .../IconLayer/TargetIcon): match the nth of each.
+  const byPath = new Map();
+  for (const o of web.objects) byPath.set(o.path, [...(byPath.get(o.path) || []), o]);
+  const seen = new Map();
   for (const o of native.objects) {
-    const w = byPath.get(o.path);
+    const n = seen.get(o.path) || 0;
+    seen.set(o.path, n + 1);
+    const w = (byPath.get(o.path) || [])[n];
     if (!w) { out.push(`${o.path} missing`); continue; }
     if (o.activeInHierarchy !== w.activeInHierarchy) out.push(`${o.path}: active ${o.activeInHierarchy} vs ${w.activeInHierarchy}`);
     compareValue(o.position, w.position, `${o.path}.position`, out);
@@ -238,7 +243,7 @@ function fittedChecks(dump, label) {
   }
   const cam = object(dump, "Main Camera");
   const rect = fields(cam, "Camera").rect;
-  const aspect = (rect.width * dump.screen[0]) / (rect.height * dump.screen[1]);
+  const aspect = (rect[2] * dump.screen[0]) / (rect[3] * dump.screen[1]);
   check(Math.abs(aspect - 9 / 16) < 0.01, `${label}: the 3D view keeps 9:16 (${aspect.toFixed(3)})`);
 }
 

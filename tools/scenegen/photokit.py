@@ -334,7 +334,7 @@ def sound_manager():
     return obj("SoundManager", id="soundManager", components=[
         comp("SoundManager", soundButton="sounds/button.wav", soundTakePhoto="sounds/camera-shutter.oga",
              soundButtonTakePhoto="sounds/shutter_button.wav", soundGetPictureOut="sounds/picture_out.wav",
-             musicBackGround1="sounds/music_loop.wav", audioSourceEffectAll="soundEffects",
+             musicBackGround1="sounds/music_loop.ogg", audioSourceEffectAll="soundEffects",
              audioSourceMusicAll="soundMusic"),
     ], children=[
         obj("Effects", id="soundEffects", components=[comp("AudioSource", volume=0.9, playOnAwake=False)]),

@@ -11,6 +11,8 @@ sources gives byte-identical files. Nothing is written unless every file passes 
 
 import argparse
 import os
+import shutil
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep __pycache__ out of the source tree
@@ -38,6 +40,19 @@ RULES = {
                        "max_peak": 0.4, "max_bytes": MUSIC_BYTES,
                        "bar_s": 60.0 * sounds.BEATS_PER_BAR / sounds.MUSIC_BPM},
 }
+
+
+# Shipped compressed: the music as Ogg Vorbis (a tenth of the WAV's download in the browser), made
+# from the checked WAV by oggenc (Debian package vorbis-tools) at this quality (about 80 kbit/s).
+COMPRESSED = {"music_loop.wav": "music_loop.ogg"}
+OGG_QUALITY = "2"
+
+
+def write_compressed(wav_bytes, ogg_path):
+    if not shutil.which("oggenc"):
+        raise SystemExit("oggenc is missing: apt-get install vorbis-tools")
+    subprocess.run(["oggenc", "--quiet", "-q", OGG_QUALITY, "--serial", "1", "-o", ogg_path, "-"],
+                   input=wav_bytes, check=True)
 
 
 def synthesise(names):
@@ -75,6 +90,15 @@ def main():
         data = fresh[name]
         if args.check:
             path = os.path.join(args.out, name)
+            if name in COMPRESSED:
+                # Lossy: the committed file is only checked to be there; the WAV is checked below.
+                if not os.path.isfile(os.path.join(args.out, COMPRESSED[name])):
+                    problems.append(f"{COMPRESSED[name]}: missing from {args.out} (run soundgen.py)")
+                found, stats = wavcheck.check(name, data, RULES[name])
+                problems += found
+                if stats:
+                    report(name, stats)
+                continue
             if not os.path.isfile(path):
                 problems.append(f"{name}: missing from {args.out} (run soundgen.py without --check)")
                 continue
@@ -96,6 +120,9 @@ def main():
     if not args.check:
         os.makedirs(args.out, exist_ok=True)
         for name in names:
+            if name in COMPRESSED:
+                write_compressed(fresh[name], os.path.join(args.out, COMPRESSED[name]))
+                continue
             with open(os.path.join(args.out, name), "wb") as f:
                 f.write(fresh[name])
         print(f"wrote {len(names)} file(s) to {args.out}")

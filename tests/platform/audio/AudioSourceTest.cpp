@@ -244,7 +244,7 @@ TEST_F(AudioSourceTest, SceneFilesCheckVolumeAndClip) {
         std::string expected;  // "" = loads
     };
     const std::vector<Case> cases = {
-        {R"({"clip": "sounds/music_loop.wav", "volume": 0.3, "loop": true, "playOnAwake": true})", ""},
+        {R"({"clip": "sounds/music_loop.ogg", "volume": 0.3, "loop": true, "playOnAwake": true})", ""},
         {R"({"clip": "sounds/none.wav"})", "a clip that loads (sounds/none.wav: file not found"},
         {R"({"volume": 1.5})", "a volume from 0 to 1 (it is 1.5)"},
     };

@@ -14,7 +14,7 @@ namespace sq::test {
 /// The test asset root holds the game's own WAVs and the sound theme's OGGs under sounds/.
 constexpr const char* kButton = "sounds/button.wav";           // 0.075 s
 constexpr const char* kPictureOut = "sounds/picture_out.wav";  // 0.42 s
-constexpr const char* kMusic = "sounds/music_loop.wav";        // 20 s
+constexpr const char* kMusic = "sounds/music_loop.ogg";        // 20 s
 constexpr const char* kShutter = "sounds/camera-shutter.oga";
 constexpr const char* kComplete = "sounds/complete.oga";
 

@@ -25,9 +25,14 @@ TEST_F(WidgetRectTest, CanvasScalesItsReferenceResolutionToTheScreen) {
         float match;
         float scale;
         Vec2 size;
+        bool expand = false;
     };
     const Case cases[] = {
         {540, 960, 0.f, 0.5f, {1080, 1920}},
+        // Expand: the whole reference fits, whatever the shape (match is then unused).
+        {1080, 2400, 1.f, 1.f, {1080, 2400}, true},     // a 20:9 phone: taller than the design
+        {1536, 2048, 0.f, 1.0666667f, {1440, 1920}, true},  // a 4:3 tablet: wider
+        {1280, 720, 0.f, 0.375f, {3413.33f, 1920}, true},   // landscape
         {1080, 1920, 0.f, 1.f, {1080, 1920}},
         {540, 1200, 0.f, 0.5f, {1080, 2400}},     // a taller phone keeps the width
         {540, 1200, 1.f, 0.625f, {864, 1920}},    // matching height keeps the height
@@ -38,6 +43,7 @@ TEST_F(WidgetRectTest, CanvasScalesItsReferenceResolutionToTheScreen) {
     for (const Case& k : cases) {
         Screen::SetSize(k.w, k.h);
         c->matchWidthOrHeight = k.match;
+        c->expand = k.expand;
         EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-5f) << k.w << "x" << k.h << " match " << k.match;
         EXPECT_NEAR(c->size().x, k.size.x, 0.01f);
         EXPECT_NEAR(c->size().y, k.size.y, 0.01f);
