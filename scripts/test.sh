@@ -7,5 +7,7 @@ preset=${SQ_PRESET:-ci}
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+# The browser build, played in headless chromium against the desktop's runs.
+SQ_PRESET=$preset ./scripts/browser-test.sh
 # Two minutes of the whole game and then random play under the sanitizers, rendering off.
 ./scripts/soak.sh 1800
