@@ -206,6 +206,8 @@ public:
 
     /// Plays one frame; the exit code once the run is over.
     std::optional<int> Step() {
+        const Uint64 stepStart = SDL_GetPerformanceCounter();
+        if (frames_ == 0) firstFrameAt_ = stepStart;
         Scene& scene = *scene_;
         bool running = true;
         if (windowed_) running = PollWindow();
@@ -248,8 +250,12 @@ public:
             if (!opt_.screenshotAtEnd.empty() && !Output(true, opt_.screenshotAtEnd)) return kExitRuntime;
             if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd)) return kExitRuntime;
         }
+        workTicks_ += SDL_GetPerformanceCounter() - stepStart;
         if (gl_) gl_->Swap();
-        if (!running) return kExitOk;
+        if (!running) {
+            ReportFrameCost();
+            return kExitOk;
+        }
         return std::nullopt;
     }
 
@@ -277,6 +283,18 @@ private:
             Haptics::SetBackend([device](int ms) { SDL_HapticRumblePlay(device, kRumbleStrength, static_cast<Uint32>(ms)); });
         }
 #endif
+    }
+
+    // What a frame cost this run: the game's own work (input, logic, drawing calls; not the wait
+    // for the display) and the frames a second it kept.
+    void ReportFrameCost() const {
+        if (opt_.quiet || frames_ <= 0) return;
+        const double hz = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - firstFrameAt_) / hz;
+        std::printf("snapquest: %lld frames, the game's work %.3f ms a frame, %.1f frames a second\n", frames_,
+                    1000.0 * static_cast<double>(workTicks_) / hz / static_cast<double>(frames_),
+                    wall > 0.0 ? static_cast<double>(frames_) / wall : 0.0);
+        std::fflush(stdout);
     }
 
     void StepMonkey(Scene& scene) {
@@ -481,6 +499,7 @@ private:
     std::optional<InputMonkey> monkey_;
     double monkeyUntil_ = 0.0, nextReport_ = 0.0;
     long long frames_ = 0;
+    Uint64 firstFrameAt_ = 0, workTicks_ = 0;
     bool windowed_ = false;
     Vec2 pixelsPerUnit_{1.f};
     std::optional<SDL_FingerID> finger_;
