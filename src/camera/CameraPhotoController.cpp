@@ -9,6 +9,7 @@
 #include "camera/ScreenCamera.h"
 #include "core/EventManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Capture.h"
 #include "platform/render/RenderTexture.h"
@@ -132,7 +133,12 @@ void CameraPhotoController::OnFirstFrame() {
     _imageGray->SetActive(true);
 }
 
+void CameraPhotoController::OnUpdate() {
+    if (fittedRevision_ != Screen::revision()) InitImage();
+}
+
 void CameraPhotoController::InitImage() {
+    fittedRevision_ = Screen::revision();
     const WidgetRect* canvasRect = _canvas->rectTransform();
     const Vec2 size = canvasRect ? Vec2(canvasRect->rect().width, canvasRect->rect().height) : _canvas->size();
     canvasWidth = size.x;

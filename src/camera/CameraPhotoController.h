@@ -105,8 +105,11 @@ public:
     void OnCreate() override;
     /// Sizes the live view and its render texture, attaches the slider, starts in walking mode.
     void OnFirstFrame() override;
+    /// After a resized window or a turned phone: sizes the live view and its target again.
+    void OnUpdate() override;
 
 private:
+    unsigned fittedRevision_ = 0;  // the screen the live view was last sized for
     void InitImage();
     void SetUpCam();
     Routine LerpFieldOfView(float target);

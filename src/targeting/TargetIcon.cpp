@@ -56,6 +56,13 @@ void TargetIcon::SettingTarget(TypeObjectTarget idQuest, float screenWidth, floa
     _typeObjectarget = idQuest;
     _targetCameraAction = std::move(targetCam);
     _actionAfterPhoto = std::move(actionAfterPhoto);
+    FitScreen(screenWidth, screenHeight);
+}
+
+void TargetIcon::FitScreen(float screenWidth, float screenHeight) {
+    _screenWidth = screenWidth;
+    _screenHeight = screenHeight;
+    const float limitLockX = _zoneLockOnCamX, limitLockY = _zoneLockOnCamY;
     // The lock rectangle around the canvas centre, rounded outwards to whole units.
     _limitX = Int2(static_cast<int32_t>(std::floor(screenWidth * 0.5f - limitLockX)),
                    static_cast<int32_t>(std::ceil(screenWidth * 0.5f + limitLockX)));

@@ -31,6 +31,8 @@ public:
     /// Called once by the registry right after cloning: what to follow, through which camera, the
     /// canvas size and the lock zone's half sizes (canvas units), and whom to tell about locks.
     /// `idQuest` is the target's kind.
+    /// The canvas changed size: maps to the new size and moves the lock rectangle with its centre.
+    void FitScreen(float screenWidth, float screenHeight);
     void SettingTarget(TypeObjectTarget idQuest, float screenWidth, float screenHeight, SceneObject* targetInput,
                        float limitLockX, float limitLockY, Camera* cameraPhoto,
                        Callback<bool, TypeObjectTarget> effectCameraTargetConnect, Callback<bool> targetCam,

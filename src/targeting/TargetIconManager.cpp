@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -68,6 +69,16 @@ void TargetIconManager::OnFirstFrame() {
         hub->AddEventPhoto(Callback<>::Bind(this, &TargetIconManager::EventPhoto));
     }
     InitDataScreen();
+    fittedRevision_ = Screen::revision();
+}
+
+void TargetIconManager::OnUpdate() {
+    if (fittedRevision_ == Screen::revision()) return;
+    fittedRevision_ = Screen::revision();
+    InitDataScreen();
+    for (const TargetIconEntry& e : _icons) {
+        if (TargetIcon* icon = e.icon.get()) icon->FitScreen(_screenWidth, _screenHeight);
+    }
 }
 
 void TargetIconManager::OnDestroyed() {

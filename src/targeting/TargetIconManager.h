@@ -76,9 +76,13 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    /// After a resized window or a turned phone: measures the canvas again and hands its size to
+    /// every icon, so icons and the lock zone stay where the live view shows their targets.
+    void OnUpdate() override;
     void OnDestroyed() override;
 
 private:
+    unsigned fittedRevision_ = 0;
     void GetLimitLockCamera();
     void InitDataScreen();
     TargetIcon* InitIcon(SceneObject* targetObject, TypeObjectTarget typeOfObject, Callback<bool> targetCamera,
