@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries of the browser build (SDL2, Bullet, FreeType, SDL2_mixer) from Debian's
+# Builds the libraries of the browser build (zlib, libpng, SDL2, Bullet, FreeType, SDL2_mixer) from Debian's
 # source packages with emscripten, and copies the header-only ones, into one prefix:
 #   ./scripts/web-deps.sh PREFIX
 # The prefix is reused while its stamp matches this script; emscripten's own ports can't be used
@@ -19,8 +19,8 @@ work="$prefix.src"
 rm -rf "$work"
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
 cd "$work"
-apt-get source -q --download-only libsdl2 bullet freetype libsdl2-mixer >/dev/null
-for dsc in libsdl2_*.dsc bullet_*.dsc freetype_*.dsc libsdl2-mixer_*.dsc; do
+apt-get source -q --download-only libsdl2 bullet freetype libsdl2-mixer zlib libpng1.6 >/dev/null
+for dsc in libsdl2_*.dsc bullet_*.dsc freetype_*.dsc libsdl2-mixer_*.dsc zlib_*.dsc libpng1.6_*.dsc; do
   dpkg-source -q --no-check -x "$dsc" >/dev/null
 done
 
@@ -34,6 +34,13 @@ build() {  # build NAME SOURCE_DIR cmake-args...
   cmake --install "build-$name" >>"build-$name.log" 2>&1 || { tail -30 "build-$name.log"; exit 1; }
 }
 
+# zlib and libpng: the picture decoder. Debian's zlib source lacks the files its CMake build
+# wants for Windows, so it takes its own configure script.
+echo "snapquest: zlib"
+(cd zlib-1.* && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" libz.a &&
+  emmake make install) >build-zlib.log 2>&1 || { tail -30 build-zlib.log; exit 1; }
+build png libpng1.6-1.* -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 build sdl2 libsdl2-2.* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
 build bullet bullet-3.* -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
   -DBUILD_PYBULLET=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \

@@ -148,7 +148,8 @@ async function scriptedGame() {
     ["--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
   await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 900000 });
   const code = await page.evaluate("window.snapquestExit");
-  console.log(`  (browser run: ${((Date.now() - t0) / 1000).toFixed(1)} s wall)`);
+  const cost = log.find((l) => l.includes("the game's work"));
+  console.log(`  (browser run: ${((Date.now() - t0) / 1000).toFixed(1)} s wall; ${cost || "no frame cost line"})`);
   check(errors.length === 0, `no page error${errors.length ? ": " + errors[0] : ""}`);
   check(code === 0 && log.some((l) => l.includes("run ended with exit code 0")), "the run ends with exit code 0");
   for (const d of dumps) {
@@ -166,10 +167,13 @@ async function scriptedScreenshots() {
   const shots = JSON.parse(fs.readFileSync(script, "utf8")).steps.filter((s) => s.screenshot).map((s) => s.screenshot);
   const nativeOut = path.join(opts.out, "native-walk");
   runNative(script, nativeOut);
-  const { page, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
+  const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
     ["--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
   await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 300000 });
   check(errors.length === 0, "no page error");
+  const firstFrame = await page.evaluate("window.snapquestFirstFrame");
+  const cost = log.find((l) => l.includes("the game's work"));
+  console.log(`  (page to first frame: ${(firstFrame / 1000).toFixed(2)} s; ${cost || "no frame cost line"})`);
   for (const s of shots) {
     const web = await readBytes(page, "/out/" + s);
     fs.writeFileSync(path.join(opts.out, "web-" + s), web);
@@ -177,6 +181,23 @@ async function scriptedScreenshots() {
     check(c.sameSize && c.mean < 4 && c.farShare < 0.02,
           `screenshot ${s} matches the desktop's (mean difference ${c.mean.toFixed(2)}, ${(100 * c.farShare).toFixed(2)} % far off)`);
   }
+  await page.close();
+}
+
+// The game's own work per frame, logic only, in the page and on the desktop (reported, not
+// judged: speed is measured by the benches).
+async function frameCost() {
+  console.log("the game's work per frame, logic only, browser against desktop");
+  const script = "assets/scripts/full-game.json";
+  const native = execFileSync(opts.native, ["--headless", "--no-render", "--script", script, "--seed", "1",
+                                            "--fixed-step", STEP, "--out", path.join(opts.out, "native-cost")],
+                              { encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
+  const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
+    ["--headless", "--no-render", "--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
+  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 900000 });
+  check(errors.length === 0 && (await page.evaluate("window.snapquestExit")) === 0, "the logic-only run ends cleanly");
+  const pick = (lines) => (lines.find((l) => l.includes("the game's work")) || "").replace(/^snapquest: /, "");
+  console.log(`  (desktop: ${pick(native.split("\n"))}; browser: ${pick(log)})`);
   await page.close();
 }
 
@@ -279,7 +300,7 @@ async function screenFitting() {
 }
 
 try {
-  const cases = { scriptedGame, scriptedScreenshots, realTouches, screenFitting };
+  const cases = { scriptedGame, scriptedScreenshots, realTouches, screenFitting, frameCost };
   for (const [name, run] of Object.entries(cases)) {
     if (opts.only && !opts.only.split(",").includes(name)) continue;
     await run();

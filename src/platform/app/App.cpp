@@ -519,7 +519,13 @@ Runner* g_browserRun = nullptr;
 // The page calls this once per animation frame; the runner lives on the heap until the run ends.
 void BrowserFrame(void* arg) {
     auto* runner = static_cast<Runner*>(arg);
+    static bool first = true;
     const std::optional<int> code = runner->Step();
+    if (first) {
+        // The page's time to the first frame (its tests report it).
+        first = false;
+        emscripten_run_script("window.snapquestFirstFrame = performance.now()");
+    }
     if (!code) return;
     emscripten_cancel_main_loop();
     g_browserRun = nullptr;
