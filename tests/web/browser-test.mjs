@@ -258,14 +258,33 @@ function inside(dump, o) {
   return w > 0 && h > 0 && x >= -0.5 && y >= -0.5 && x + w <= dump.screen[0] + 0.5 && y + h <= dump.screen[1] + 0.5;
 }
 const centre = (o) => [o.screenRect[0] + o.screenRect[2] / 2, o.screenRect[1] + o.screenRect[3] / 2];
-function fittedChecks(dump, label) {
-  for (const name of ["CameraButton", "Shutter", "ZoomSlider", "QuestPopup"]) {
-    check(inside(dump, object(dump, name)), `${label}: ${name} inside the ${dump.screen[0]}x${dump.screen[1]} screen`);
-  }
+// The controls on the screen and over the 3D view, which keeps 9:16; and the camera button drawn
+// where the layout puts it (the coral of its face in the game's own screenshot).
+async function fittedChecks(page, dump, label) {
   const cam = object(dump, "Main Camera");
   const rect = fields(cam, "Camera").rect;
-  const aspect = (rect[2] * dump.screen[0]) / (rect[3] * dump.screen[1]);
+  const view = [rect[0] * dump.screen[0], rect[1] * dump.screen[1], rect[2] * dump.screen[0], rect[3] * dump.screen[1]];
+  for (const name of ["CameraButton", "Shutter", "ZoomSlider", "QuestPopup"]) {
+    const o = object(dump, name);
+    const [x, y, w, h] = o.screenRect;
+    const over = x >= view[0] - 0.5 && y >= view[1] - 0.5 && x + w <= view[0] + view[2] + 0.5 && y + h <= view[1] + view[3] + 0.5;
+    check(inside(dump, o) && over, `${label}: ${name} inside the ${dump.screen[0]}x${dump.screen[1]} screen, over the 3D view`);
+  }
+  const aspect = view[2] / view[3];
   check(Math.abs(aspect - 9 / 16) < 0.01, `${label}: the 3D view keeps 9:16 (${aspect.toFixed(3)})`);
+  const shot = `fit-${dump.screen[0]}x${dump.screen[1]}.png`;
+  await page.evaluate((n) => Module.ccall("snapquest_screenshot", "number", ["string"], [n]), shot);
+  await page.waitForFunction((n) => { try { Module.FS.stat("/out/" + n); return true; } catch { return false; } },
+                             { timeout: 60000 }, shot);
+  const bytes = await readBytes(page, "/out/" + shot);
+  fs.writeFileSync(path.join(opts.out, shot), bytes);
+  const png = readPng(bytes);
+  const [cx, cy] = centre(object(dump, "CameraButton"));
+  // Halfway between the centre and the left edge of the round face: off the white glyph.
+  const px = Math.round(cx - object(dump, "CameraButton").screenRect[2] * 0.3), py = Math.round(png.height - cy);
+  const i = (py * png.width + px) * 4;
+  const [r, g, b] = [png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]];
+  check(r > 200 && g > 70 && g < 170 && b < 140, `${label}: the camera button is drawn where it takes taps (rgb ${r},${g},${b})`);
 }
 
 async function screenFitting() {
@@ -282,7 +301,7 @@ async function screenFitting() {
     const dump = await dumpNow(page, "fit.json");
     check(dump.screen[0] === v.width * v.deviceScaleFactor && dump.screen[1] === v.height * v.deviceScaleFactor,
           `${label}: the screen is ${v.width * v.deviceScaleFactor}x${v.height * v.deviceScaleFactor} pixels`);
-    fittedChecks(dump, label);
+    await fittedChecks(page, dump, label);
     if (label === "20:9 phone") {
       fs.writeFileSync(path.join(opts.out, "phone-1080x2400.png"), await page.screenshot());
       // The phone turns: the page re-fits at once.
@@ -290,7 +309,7 @@ async function screenFitting() {
       await sleep(800);
       const turned = await dumpNow(page, "fit-turned.json");
       check(turned.screen[0] === 2400 && turned.screen[1] === 1080, `turned: the screen follows (${turned.screen})`);
-      fittedChecks(turned, "turned phone");
+      await fittedChecks(page, turned, "turned phone");
       fs.writeFileSync(path.join(opts.out, "phone-turned.png"), await page.screenshot());
     }
     if (label === "4:3 tablet") fs.writeFileSync(path.join(opts.out, "tablet-1536x2048.png"), await page.screenshot());

@@ -1,8 +1,11 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/core/Screen.h"
+
 #include <GLES3/gl3.h>
 
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
@@ -34,6 +37,9 @@ void RenderSystem::EnableGl(int framebufferWidth, int framebufferHeight) {
 void RenderSystem::OnRender(Scene& scene) {
     stats_ = {};
     if (!gl_) return;
+    // The framebuffer is the screen, whose size follows a resized window or a turned phone.
+    fbWidth_ = Screen::width();
+    fbHeight_ = Screen::height();
     // The screen starts black each frame, so uncovered parts (bars beside a fitted viewport) stay
     // black whatever the cameras do.
     RenderTarget::BindDefault();
