@@ -17,6 +17,9 @@ public:
     // missing buffer or picture, data outside its buffer, a primitive that is not made of
     // triangles, or a required glTF extension the loader does not know.
     static ModelData Load(const AssetRoot& root, std::string_view path);
+
+private:
+    static ModelData Read(const AssetRoot& root, const std::string& file);
 };
 
 } // namespace sq

@@ -29,7 +29,102 @@ SoundFormat Sniff(const std::vector<std::uint8_t>& bytes) {
     return SoundFormat::Unknown;
 }
 
+uint32_t Le32(const std::uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+uint16_t Le16(const std::uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// A WAV's chunks: a format chunk the mixer can take, then sample data that is all there.
+void CheckWav(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    constexpr size_t kChunkHeader = 8;
+    constexpr uint32_t kMinFormatBytes = 16;
+    bool format = false;
+    size_t at = 12;  // after "RIFF", size, "WAVE"
+    while (at + kChunkHeader <= bytes.size()) {
+        const std::uint8_t* chunk = bytes.data() + at;
+        const uint32_t size = Le32(chunk + 4);
+        const size_t left = bytes.size() - at - kChunkHeader;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < kMinFormatBytes || size > left) {
+                throw AssetError(path, "is a WAV file with a damaged format chunk; expected a complete WAV file");
+            }
+            const uint16_t channels = Le16(chunk + kChunkHeader + 2);
+            const uint32_t rate = Le32(chunk + kChunkHeader + 4);
+            const uint16_t bits = Le16(chunk + kChunkHeader + 14);
+            if (channels == 0 || rate == 0 || bits == 0) {
+                throw AssetError(path, "is a WAV file with " + std::to_string(channels) + " channels at " +
+                                           std::to_string(rate) + " Hz and " + std::to_string(bits) +
+                                           " bits; expected a playable sound format");
+            }
+            format = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!format) throw AssetError(path, "is a WAV file with its samples before its format chunk");
+            if (size == 0) throw AssetError(path, "holds no sound (a WAV file with no samples)");
+            if (size > left) {
+                throw AssetError(path, "is a WAV file cut short: " + std::to_string(left) + " of " +
+                                           std::to_string(size) + " bytes of samples are there");
+            }
+            return;
+        }
+        if (size > left) break;
+        at += kChunkHeader + size + (size & 1u);  // chunks are padded to an even length
+    }
+    throw AssetError(path, format ? "is a WAV file without samples (no data chunk); expected a complete WAV file"
+                                  : "is a WAV file without a format chunk; expected a complete WAV file");
+}
+
+// An Ogg file's pages, one after another to the end of the file, the first holding the Vorbis
+// header and the last closing the stream: a copy cut short has no closing page.
+void CheckOgg(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    constexpr size_t kPageHeader = 27;
+    constexpr std::uint8_t kEndOfStream = 0x04;
+    size_t at = 0;
+    bool first = true;
+    std::uint8_t lastFlags = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kPageHeader || std::memcmp(bytes.data() + at, "OggS", 4) != 0) {
+            throw AssetError(path, "is an Ogg file that is damaged or cut short at byte " + std::to_string(at) +
+                                       "; expected a complete Ogg Vorbis file");
+        }
+        const std::uint8_t* page = bytes.data() + at;
+        const size_t segments = page[26];
+        if (bytes.size() - at - kPageHeader < segments) {
+            throw AssetError(path, "is an Ogg file cut short in a page header; expected a complete Ogg Vorbis file");
+        }
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += page[kPageHeader + i];
+        const size_t pageBytes = kPageHeader + segments + body;
+        if (pageBytes > bytes.size() - at) {
+            throw AssetError(path, "is an Ogg file cut short: its last page needs " + std::to_string(pageBytes) +
+                                       " bytes and " + std::to_string(bytes.size() - at) + " are there");
+        }
+        if (first) {
+            const std::uint8_t* packet = page + kPageHeader + segments;
+            if (body < 7 || packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0) {
+                throw AssetError(path, "is an Ogg file that holds no Vorbis sound; the game plays Ogg Vorbis");
+            }
+            first = false;
+        }
+        lastFlags = page[5];
+        at += pageBytes;
+    }
+    if ((lastFlags & kEndOfStream) == 0) {
+        throw AssetError(path, "is an Ogg file cut short (its stream has no last page); expected a complete Ogg "
+                               "Vorbis file");
+    }
+}
+
 }  // namespace
+
+void AudioClip::Check(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    switch (Sniff(bytes)) {
+        case SoundFormat::Wav: CheckWav(bytes, path); return;
+        case SoundFormat::Ogg: CheckOgg(bytes, path); return;
+        case SoundFormat::Unknown: break;
+    }
+    if (bytes.empty()) throw AssetError(path, "is empty (0 bytes); expected a WAV or Ogg Vorbis sound");
+    throw AssetError(path, "is not a WAV (RIFF/WAVE) or Ogg Vorbis file; the game plays .wav and .ogg/.oga sounds");
+}
 
 AudioClip::AudioClip(std::string path, Mix_Chunk* chunk, double length)
     : path_(std::move(path)), chunk_(chunk), length_(length) {}
@@ -40,11 +135,8 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const AssetRoot& root, std::string_view path) {
     const std::vector<std::uint8_t> bytes = root.ReadBytes(path);
+    Check(bytes, path);
     const SoundFormat format = Sniff(bytes);
-    if (format == SoundFormat::Unknown) {
-        throw AssetError(path, "is not a WAV (RIFF/WAVE) or Ogg Vorbis file; the game plays .wav and "
-                               ".ogg/.oga sounds");
-    }
     int frequency = 0;
     int channels = 0;
     Uint16 sampleFormat = 0;
