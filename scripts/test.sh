@@ -7,5 +7,7 @@ preset=${SQ_PRESET:-ci}
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+# Every loader of outside input fuzzed for 30 s under the sanitizers.
+./scripts/fuzz.sh 30
 # Two minutes of the whole game and then random play under the sanitizers, rendering off.
 ./scripts/soak.sh 1800

@@ -25,7 +25,7 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr float kMaxPlaceValue = 1e6f;
 
 float Number(const Json& j, const char* key, const std::string& name, const std::string& where) {
-    if (!j.contains(key) || !detail::FitsFloat<float>(j[key])) Fail(name, where + "." + key, "a finite number");
+    if (!j.contains(key) || !detail::FitsFloat<float>(j[key])) Fail(name, where + "." + key, "a number (finite, within a float's range)");
     return j[key].get<float>();
 }
 
@@ -120,7 +120,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             st.kind = ScriptStep::Kind::TimeScale;
             st.value = Number(j, "timeScale", name, where);
             if (!(st.value >= 0.f && st.value <= GameTime::kMaxTimeScale)) {
-                Fail(name, where + ".timeScale", "a time scale from 0 to " + fmt::format("{}", GameTime::kMaxTimeScale));
+                Fail(name, where + ".timeScale", "a time scale >= 0 and at most " + fmt::format("{}", GameTime::kMaxTimeScale));
             }
         }
         if (j.contains("call")) {

@@ -969,9 +969,15 @@ std::vector<ImageData> DecodeImages(const tinygltf::Model& gltf, const std::stri
 
 ModelData ModelLoader::Load(const AssetRoot& root, std::string_view path)
 {
+    const std::vector<std::uint8_t> bytes = root.ReadBytes(path);
+    return Parse(root, path, bytes);
+}
+
+ModelData ModelLoader::Parse(const AssetRoot& root, std::string_view path, std::span<const std::uint8_t> bytes)
+{
     const std::string file(path);
     try {
-        return Read(root, file);
+        return Read(root, file, bytes);
     } catch (const AssetError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -982,10 +988,12 @@ ModelData ModelLoader::Load(const AssetRoot& root, std::string_view path)
     }
 }
 
-ModelData ModelLoader::Read(const AssetRoot& root, const std::string& file)
+ModelData ModelLoader::Read(const AssetRoot& root, const std::string& file, std::span<const std::uint8_t> bytes)
 {
     const std::string_view path = file;
-    const std::vector<std::uint8_t> bytes = root.ReadBytes(path);
+    if (bytes.empty()) {
+        throw AssetError(file, "is empty (0 bytes); expected a glTF 2.0 model");
+    }
     if (bytes.size() > UINT_MAX) {
         throw AssetError(file, "model is larger than 4 GiB; expected a glTF file of a sensible size");
     }
