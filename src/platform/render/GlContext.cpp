@@ -91,7 +91,7 @@ GlContext::GlContext(const GlContextSettings& settings) : headless_(settings.hea
         // play on unseen. That is only right when the environment asked for that driver.
         const char* current = SDL_GetCurrentVideoDriver();
         const std::string driver = current ? current : "";
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, else the environment
         if ((driver == kOffscreenDriver || driver == "dummy") && (asked == nullptr || driver != asked)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             throw Error("no display found (SDL could only start its '" + driver +
