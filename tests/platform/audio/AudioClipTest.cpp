@@ -145,7 +145,9 @@ TEST_F(AudioClipTest, DamagedCopiesOfRealSoundsAreFoundWithOrWithoutOutput) {
     const AssetRoot temp(dir.Path());
     for (const bool output : {true, false}) {
         SCOPED_TRACE(output ? "mixing" : "no output");
-        if (!output) ASSERT_FALSE(Reopen(AudioSettings{"no-such-driver", false}));
+        if (!output) {
+            ASSERT_FALSE(Reopen(AudioSettings{"no-such-driver", false}));
+        }
         audio().SetAssetRoot(&temp);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.path);

@@ -42,7 +42,9 @@ TEST(TypeRegistry, FloatArgumentsOfIntegerOperationsConvertOnlyWhenTheyFit) {
         c->calls.clear();
         add->call(*c, k.arg);
         ASSERT_EQ(c->calls.size(), k.runs ? 1u : 0u);
-        if (k.runs) EXPECT_EQ(c->calls.front(), k.value);
+        if (k.runs) {
+            EXPECT_EQ(c->calls.front(), k.value);
+        }
     }
     EXPECT_EQ(Log::Count(LogLevel::Error, "Add takes a whole number"), 1) << "said once per component";
 }
