@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderTargetSizeTest,
                                            // ask for 29500 pixels, past what a GL makes; the ratio
                                            // grows to 44 so that the longest side stays within 2048.
                                            TargetSizeCase{2950, 64, 1080, 1920, 3, 2011, 43},
-                                           TargetSizeCase{8192, 64, 1080, 1920, 3, 2048, 16}));
+                                           TargetSizeCase{6000, 64, 1080, 1920, 3, 2045, 21}));
 
 TEST_F(CameraPhotoControllerTest, RaisingResetsTheZoomAndLoweringRunsTheCallbackOnce) {
     Load();

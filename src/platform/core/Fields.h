@@ -108,8 +108,8 @@ inline bool IsInt32(const Json& j) {
     };
 SQ_SIMPLE_FIELD(bool, "true or false", j.is_boolean())
 SQ_SIMPLE_FIELD(int32_t, "a whole number", detail::IsInt32(j))
-SQ_SIMPLE_FIELD(float, "a finite number that fits a float", detail::FitsFloat<float>(j))
-SQ_SIMPLE_FIELD(double, "a finite number", detail::FitsFloat<double>(j))
+SQ_SIMPLE_FIELD(float, "a number (finite, within a float's range)", detail::FitsFloat<float>(j))
+SQ_SIMPLE_FIELD(double, "a number (finite)", detail::FitsFloat<double>(j))
 SQ_SIMPLE_FIELD(std::string, "a string", j.is_string())
 #undef SQ_SIMPLE_FIELD
 

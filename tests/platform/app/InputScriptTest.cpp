@@ -82,7 +82,8 @@ TEST(InputScript, BadScriptsSayWhereAndWhat) {
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2, 3]}} ]})", "place.yaw"},
         // Numbers too large for a double, for a float, or for the frame loop.
         {R"({"steps": [ {"at": 1e400, "click": "A"} ]})", "not valid JSON"},
-        {R"({"steps": [ {"at": 1, "timeScale": 1e30} ]})", "steps[0].timeScale: expected a number"},
+        {R"({"steps": [ {"at": 1, "timeScale": 1e39} ]})", "steps[0].timeScale: expected a number"},
+        {R"({"steps": [ {"at": 1, "timeScale": 1e30} ]})", "steps[0].timeScale: expected a time scale >= 0 and at most 100"},
         {R"({"steps": [ {"at": 1, "timeScale": 1e7} ]})", "steps[0].timeScale: expected a time scale >= 0 and at most 100"},
         {R"({"steps": [ {"at": 1, "touch": "down", "x": 1e39, "y": 1} ]})", "steps[0].x: expected a number"},
         {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "arg": 1e39}} ]})", "call.arg"},

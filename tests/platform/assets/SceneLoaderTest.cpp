@@ -184,7 +184,7 @@ TEST_F(SceneLoaderTest, NumbersOutOfRangeAreRefusedWithTheirPath) {
         // Too large for a double: the JSON library reports it as out of range, not as a parse error.
         {R"({"objects": [ {"name": "A", "position": [1e400, 0, 0]} ]})", "(top)", "valid JSON"},
         {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"speed": 1e39}} ]} ]})",
-         "objects[0].components[0].fields.speed", "fits a float"},
+         "objects[0].components[0].fields.speed", "within a float's range"},
         {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"offset": [0, -1e39, 0]}} ]} ]})",
          "objects[0].components[0].fields.offset", "finite numbers"},
         {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"tint": [1e39, 0, 0, 1]}} ]} ]})",
