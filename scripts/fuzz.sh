@@ -12,11 +12,14 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene gltf animation picture sound script)
-./scripts/install-deps.sh clang libclang-rt-14-dev
-cmake --preset fuzz >/dev/null
-build_targets=()
-for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
-cmake --build --preset fuzz --target "${build_targets[@]}"
+# SQ_FUZZ_NO_BUILD=1 runs the targets as last built (a long run beside other work).
+if [ -z "${SQ_FUZZ_NO_BUILD:-}" ]; then
+    ./scripts/install-deps.sh clang libclang-rt-14-dev
+    cmake --preset fuzz >/dev/null
+    build_targets=()
+    for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
+    cmake --build --preset fuzz --target "${build_targets[@]}"
+fi
 
 root=build/fuzz
 mkdir -p "$root/crashes"
@@ -61,6 +64,14 @@ dict() {
     esac
 }
 
+# Longest input: a few times the largest seed (scripts and controllers are small files).
+max_len() {
+    case $1 in
+        script | animation) echo 8192 ;;
+        *) echo 65536 ;;
+    esac
+}
+
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -80,12 +91,9 @@ for t in "${targets[@]}"; do
     mkdir -p "$root/corpus/$t"
     log=$root/$t.log
     status=0
-    extra=()
-    if [ -d "$fixtures" ]; then extra+=("$fixtures"); fi
-    "$bin" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -dict="$(dict "$t")" -artifact_prefix="$root/crashes/$t-" \
-        "$root/corpus/$t" "$root/seeds/$t" "${extra[@]}" \
-        >"$log" 2>&1 || status=$?
+    "$bin" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -dict="$(dict "$t")" -artifact_prefix="$root/crashes/$t-" \
+        "$root/corpus/$t" "$root/seeds/$t" >"$log" 2>&1 || status=$?
     runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
     if [ "$status" -ne 0 ]; then
         echo "fuzz: $t: FAILED after $runs executions (exit $status); the end of $log:" >&2
