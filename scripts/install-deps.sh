@@ -3,8 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libbullet-dev libtinygltf-dev libstb-dev libfreetype-dev libglm-dev nlohmann-json3-dev
-  libspdlog-dev libcli11-dev libtweeny-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev libtinygltf-dev libstb-dev libpng-dev libfreetype-dev libglm-dev nlohmann-json3-dev
+  libspdlog-dev libcli11-dev python3 libtweeny-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-quicksand fonts-material-design-icons-iconfont sound-theme-freedesktop
   "$@")
 

@@ -2,7 +2,8 @@
 # Soak: one load of the meadow under the address and undefined-behaviour sanitizers, rendering
 # off: the scripted game, then seeded random play (touches, drags, clicks, slider values).
 #   ./scripts/soak.sh [seconds of random play, default 3600]
-# Fails on any sanitizer report, crash or error exit; prints the resident-memory reports.
+# Fails on any sanitizer report, crash or error exit, and when the player has left the meadow or
+# a position is not finite at the end; prints the resident-memory reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
@@ -24,6 +25,11 @@ grep -E "random play|Sanitizer|runtime error" "$out/log.txt" || true
 if [ "$status" -ne 0 ] || grep -qE "Sanitizer|runtime error" "$out/log.txt"; then
     echo "soak: FAILED (exit $status); the last lines of the log:" >&2
     tail -40 "$out/log.txt" >&2
+    exit 1
+fi
+# The player must still be on the meadow at the end, and every position finite.
+if ! python3 scripts/check-dump.py "$out/soak-end.json"; then
+    echo "soak: FAILED: the end state is not sound (see above)" >&2
     exit 1
 fi
 echo "soak: passed ($seconds s of random play after $script)"

@@ -112,7 +112,13 @@ CameraPhotoController::CropBlock CameraPhotoController::ComputeCropBlock(Vec2 zo
 
 int CameraPhotoController::ReduceRatio() const {
     // Below 1 would divide by zero or make the live view larger than the screen.
-    return std::max(1, _reduceSizeRenderTextureRation);
+    const int ratio = std::max(1, _reduceSizeRenderTextureRation);
+    // A very tall or wide screen (a 64x2950 window measures 1080 x 49781 canvas units) would ask
+    // for a live view larger than a GL can make; every GL ES 3 makes 2048 pixels a side.
+    constexpr float kMaxLiveViewSidePx = 2048.f;
+    const float longest = std::min(std::max(canvasWidth, canvasHeight), 1e9f);
+    if (!(longest > kMaxLiveViewSidePx)) return ratio;
+    return std::max(ratio, static_cast<int>(std::ceil(longest / kMaxLiveViewSidePx)));
 }
 
 void CameraPhotoController::OnCreate() {

@@ -1,6 +1,7 @@
 #include "core/SoundManager.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace sq {
 
@@ -20,7 +21,17 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
         .Operation("PlaySoundButtonTakePhoto", &SoundManager::PlaySoundButtonTakePhoto)
         .Operation("PlaySoundSoundTakePhoto", &SoundManager::PlaySoundSoundTakePhoto)
         .Operation("PlaySoundSoundStartTakePhoto", &SoundManager::PlaySoundSoundStartTakePhoto)
-        .Operation("PlaySoundSoundShowCamera", &SoundManager::PlaySoundSoundShowCamera);
+        .Operation("PlaySoundSoundShowCamera", &SoundManager::PlaySoundSoundShowCamera)
+        .Validate([](const SoundManager& m) -> std::optional<std::string> {
+            // Every sound is checked at load: a damaged one fails the scene, not the first play.
+            for (const std::string* clip : {&m.soundButton, &m.soundTakePhoto, &m.soundStartTakePhoto,
+                                            &m.soundShowCamera, &m.soundButtonTakePhoto, &m.soundGetPictureOut,
+                                            &m.musicBackGround1}) {
+                if (clip->empty()) continue;
+                if (auto problem = AudioSystem::Instance().ClipProblem(*clip)) return "sounds that load (" + *problem + ")";
+            }
+            return std::nullopt;
+        });
 }
 
 void SoundManager::PlaySoundSoundButton() { AddAndPlaySoundEffect(soundButton); }

@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderTargetSizeTest,
                                            TargetSizeCase{540, 960, 1080, 1920, 0, 1080, 1920},
                                            TargetSizeCase{540, 960, 1080, 1920, -4, 1080, 1920},
                                            // A ratio beyond the canvas still leaves one pixel.
-                                           TargetSizeCase{540, 960, 1080, 1920, 5000, 1, 1}));
+                                           TargetSizeCase{540, 960, 1080, 1920, 5000, 1, 1},
+                                           // A screen far wider than tall: 88500 canvas units would
+                                           // ask for 29500 pixels, past what a GL makes; the ratio
+                                           // grows to 44 so that the longest side stays within 2048.
+                                           TargetSizeCase{2950, 64, 1080, 1920, 3, 2011, 43},
+                                           TargetSizeCase{6000, 64, 1080, 1920, 3, 2045, 21}));
 
 TEST_F(CameraPhotoControllerTest, RaisingResetsTheZoomAndLoweringRunsTheCallbackOnce) {
     Load();

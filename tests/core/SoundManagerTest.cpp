@@ -6,6 +6,7 @@
 #include "core/CoreTypes.h"
 #include "core/SoundManager.h"
 #include "platform/assets/AssetRoot.h"
+#include "platform/assets/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -99,6 +100,23 @@ TEST_F(SoundManagerTest, EffectsThatAreMissingOrTheSourcesOwnClipAreSkipped) {
     sound().PlaySoundButtonTakePhoto();
     EXPECT_EQ(effects().oneShotsPlaying(), 1);
     EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// Every sound the manager names is checked at load: one that is missing or damaged fails the
+// scene, naming the file, instead of playing on silently.
+TEST_F(SoundManagerTest, ASoundThatIsMissingOrDamagedFailsTheLoad) {
+    for (const char* bad : {"sounds/none.wav", "pictures/mood_happy.png"}) {
+        SCOPED_TRACE(bad);
+        try {
+            Load("", bad);
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const SceneLoadError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("sounds that load"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(bad), std::string::npos) << msg;
+        }
+        EXPECT_EQ(scene().Find("Sound"), nullptr) << "nothing half-loaded";
+    }
 }
 
 TEST_F(SoundManagerTest, NoMusicSetPlaysNone) {

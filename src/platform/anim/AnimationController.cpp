@@ -102,7 +102,7 @@ AnimationController AnimationController::Parse(std::string_view text, const std:
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         r.Fail("", std::string("valid JSON (") + e.what() + ")");
     }
     r.RequireObject(doc, "", "a controller with \"states\"");

@@ -96,7 +96,19 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller)
         .Operation("Play", &Animator::PlayState)
         .Operation("SetTrigger", &Animator::SetTrigger)
-        .Operation("ResetTrigger", &Animator::ResetTrigger);
+        .Operation("ResetTrigger", &Animator::ResetTrigger)
+        .Validate([](const Animator& a) -> std::optional<std::string> {
+            // A controller file that is missing or damaged is bad content like any other: the
+            // scene does not load. (One that does not fit its model is told when it binds.)
+            const AssetRoot* root = AnimationSystem::assetRoot();
+            if (a.controller.empty() || !root) return std::nullopt;
+            try {
+                (void)AnimationController::Load(*root, a.controller);
+            } catch (const AnimationControllerError& e) {
+                return std::string("a controller file that loads (") + e.what() + ")";
+            }
+            return std::nullopt;
+        });
 }
 
 void Animator::OnCreate() {

@@ -1,7 +1,13 @@
 #include "platform/app/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "platform/core/Fields.h"
+#include "platform/core/GameTime.h"
 
 namespace sq {
 namespace {
@@ -15,9 +21,18 @@ constexpr double kTimeEpsilon = 1e-6;
     throw ScriptError(name + ": " + where + ": expected " + expected);
 }
 
+// Largest coordinate a place step may give (as in scene files): physics stays finite.
+constexpr float kMaxPlaceValue = 1e6f;
+
 float Number(const Json& j, const char* key, const std::string& name, const std::string& where) {
-    if (!j.contains(key) || !j[key].is_number()) Fail(name, where + "." + key, "a number");
+    if (!j.contains(key) || !detail::FitsFloat<float>(j[key])) Fail(name, where + "." + key, "a number (finite, within a float's range)");
     return j[key].get<float>();
+}
+
+// A plain file name for the output folder: no folders, no "." or "..", no NUL (which would cut the
+// name short on its way to the file system).
+bool PlainFileName(const std::string& file) {
+    return file.find_first_of(std::string("/\\\0", 3)) == std::string::npos && file != "." && file != "..";
 }
 
 std::string Text(const Json& j, const char* key, const std::string& name, const std::string& where) {
@@ -41,7 +56,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse errors: a number too large for a double (1e400) is an out-of-range error.
         throw ScriptError(name + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object()) Fail(name, "(top)", "an object with \"steps\"");
@@ -103,7 +119,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             ++kinds;
             st.kind = ScriptStep::Kind::TimeScale;
             st.value = Number(j, "timeScale", name, where);
-            if (st.value < 0.f) Fail(name, where + ".timeScale", "a time scale >= 0");
+            if (!(st.value >= 0.f && st.value <= GameTime::kMaxTimeScale)) {
+                Fail(name, where + ".timeScale", "a time scale >= 0 and at most " + fmt::format("{}", GameTime::kMaxTimeScale));
+            }
         }
         if (j.contains("call")) {
             ++kinds;
@@ -114,10 +132,15 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             st.operation = Text(c, "operation", name, where + ".call");
             if (c.contains("component")) st.component = Text(c, "component", name, where + ".call");
             if (c.contains("arg")) {
-                st.arg = c["arg"];
-                if (!(st.arg.is_boolean() || st.arg.is_number() || st.arg.is_string() || st.arg.is_null())) {
+                // Checked before it is copied: a deeply nested value would be copied recursively.
+                const Json& arg = c["arg"];
+                if (!(arg.is_boolean() || arg.is_number() || arg.is_string() || arg.is_null())) {
                     Fail(name, where + ".call.arg", "a bool, number or string");
                 }
+                if (arg.is_number_integer() ? !detail::IsInt32(arg) : arg.is_number() && !detail::FitsFloat<float>(arg)) {
+                    Fail(name, where + ".call.arg", "a whole number that fits 32 bits or a finite number");
+                }
+                st.arg = arg;
             }
         }
         if (j.contains("place")) {
@@ -127,9 +150,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             if (!c.is_object()) Fail(name, where + ".place", "{object, position: [x, y, z], yaw}");
             st.object = Text(c, "object", name, where + ".place");
             const Json* p = c.contains("position") ? &c["position"] : nullptr;
-            if (!p || !p->is_array() || p->size() != 3 || !(*p)[0].is_number() || !(*p)[1].is_number() ||
-                !(*p)[2].is_number()) {
-                Fail(name, where + ".place.position", "[x, y, z] in metres");
+            auto inRange = [](const Json& v) {
+                return detail::FitsFloat<float>(v) && std::fabs(v.get<double>()) <= kMaxPlaceValue;
+            };
+            if (!p || !p->is_array() || p->size() != 3 || !inRange((*p)[0]) || !inRange((*p)[1]) ||
+                !inRange((*p)[2])) {
+                Fail(name, where + ".place.position", "[x, y, z] in metres, each from -1e6 to 1e6");
             }
             st.place = Vec3((*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>());
             st.value = Number(c, "yaw", name, where + ".place");
@@ -150,8 +176,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
         for (const char* key : {"screenshot", "dump"}) {
             if (!j.contains(key)) continue;
             // Output names are plain file names written into the run's output folder.
-            if (st.file.find('/') != std::string::npos || st.file.find('\\') != std::string::npos ||
-                st.file == "." || st.file == "..") {
+            if (!PlainFileName(st.file)) {
                 Fail(name, where + "." + key, "a plain file name (no folders); files go to --out");
             }
         }

@@ -11,6 +11,17 @@ namespace {
 
 nlohmann::json Vec(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
+// Names and text fields come from content and play; a dump must still be valid JSON text.
+void RepairStrings(nlohmann::json& j) {
+    if (j.is_string()) {
+        std::string& text = j.get_ref<std::string&>();
+        std::string valid = Log::ValidUtf8(text);
+        if (valid != text) text = std::move(valid);
+    } else if (j.is_structured()) {
+        for (auto& e : j) RepairStrings(e);
+    }
+}
+
 nlohmann::json DumpObject(const SceneObject& o) {
     nlohmann::json j;
     j["path"] = o.Path();
@@ -41,10 +52,14 @@ nlohmann::json DumpObject(const SceneObject& o) {
                 fields[f.name] = std::string("<unreadable: ") + e.what() + ">";
             }
         }
+        RepairStrings(fields);
         cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);
+    for (const char* key : {"path", "id", "name", "tag"}) {
+        if (j.contains(key)) RepairStrings(j[key]);
+    }
     return j;
 }
 

@@ -22,7 +22,7 @@ public:
     // Wraps pixels; throws std::invalid_argument unless rgba holds width * height * 4 bytes.
     ImageData(int width, int height, std::vector<std::uint8_t> rgba);
 
-    // Decodes a PNG or JPEG (anything stb_image reads) from the assets root; throws AssetError.
+    // Decodes a PNG from the assets root (the one picture format the game reads); throws AssetError.
     static ImageData Load(const AssetRoot& root, std::string_view path);
 
     // Decodes an encoded picture held in memory; errors name `shownAs`.

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <new>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -242,7 +243,10 @@ AccessorView ViewAccessor(const tinygltf::Model& gltf, const std::string& file, 
     view.componentType = accessor.componentType;
     view.normalized = accessor.normalized;
     if (accessor.bufferView < 0) {
-        return view; // glTF: an accessor without a buffer view reads as zeros
+        // glTF reads such an accessor as zeros; without sparse data that is never real content, and
+        // its count is not bounded by any buffer (a 300-byte file could ask for gigabytes of zeros).
+        throw AssetError(file, named + " has no buffer view; expected its " + std::to_string(accessor.count) +
+                                   " elements in a buffer");
     }
     if (static_cast<std::size_t>(accessor.bufferView) >= gltf.bufferViews.size()) {
         throw AssetError(file, named + " refers to buffer view " + std::to_string(accessor.bufferView) +
@@ -965,8 +969,31 @@ std::vector<ImageData> DecodeImages(const tinygltf::Model& gltf, const std::stri
 
 ModelData ModelLoader::Load(const AssetRoot& root, std::string_view path)
 {
-    const std::string file(path);
     const std::vector<std::uint8_t> bytes = root.ReadBytes(path);
+    return Parse(root, path, bytes);
+}
+
+ModelData ModelLoader::Parse(const AssetRoot& root, std::string_view path, std::span<const std::uint8_t> bytes)
+{
+    const std::string file(path);
+    try {
+        return Read(root, file, bytes);
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw AssetError(file, "needs more memory than there is; expected a model of a sensible size");
+    } catch (const std::exception& e) {
+        // tinygltf and its JSON library throw their own errors on some damaged files.
+        throw AssetError(file, std::string("could not be read as glTF 2.0 (") + e.what() + ")");
+    }
+}
+
+ModelData ModelLoader::Read(const AssetRoot& root, const std::string& file, std::span<const std::uint8_t> bytes)
+{
+    const std::string_view path = file;
+    if (bytes.empty()) {
+        throw AssetError(file, "is empty (0 bytes); expected a glTF 2.0 model");
+    }
     if (bytes.size() > UINT_MAX) {
         throw AssetError(file, "model is larger than 4 GiB; expected a glTF file of a sensible size");
     }

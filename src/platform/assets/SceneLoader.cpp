@@ -1,5 +1,6 @@
 #include "platform/assets/SceneLoader.h"
 
+#include <cmath>
 #include <set>
 #include <unordered_map>
 
@@ -20,6 +21,13 @@ const std::set<std::string>& ObjectKeys() {
                                                "components", "children"};
     return keys;
 }
+
+// Deepest nesting of objects a scene may have (the meadow goes 6 deep). Deeper files are refused
+// rather than walked: each level costs stack and a longer JSON path for the messages.
+constexpr int kMaxObjectDepth = 100;
+// Largest coordinate, angle or scale a scene may give an object: far beyond any level, yet small
+// enough that physics and rendering stay finite.
+constexpr float kMaxTransformValue = 1e6f;
 
 // Thrown inside the loader; turned into SceneLoadError with the file name at the top.
 struct PathError {
@@ -62,8 +70,11 @@ class Builder {
 public:
     Builder(Scene& scene, const AssetRoot& assets) : scene_(scene), assets_(assets) {}
 
-    SceneObject& Object(const Json& j, const std::string& path, SceneObject* parent, bool asTemplate) {
+    SceneObject& Object(const Json& j, const std::string& path, SceneObject* parent, bool asTemplate, int depth = 1) {
         if (!j.is_object()) throw PathError{path, "an object (with \"name\", \"components\", ...)"};
+        if (depth > kMaxObjectDepth) {
+            throw PathError{path, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep"};
+        }
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!ObjectKeys().count(it.key()) && !ExtraKeys().count(it.key())) {
                 std::string known;
@@ -122,7 +133,7 @@ public:
             const Json& kids = j["children"];
             if (!kids.is_array()) throw PathError{path + ".children", "an array of objects"};
             for (size_t i = 0; i < kids.size(); ++i) {
-                Object(kids[i], path + ".children[" + std::to_string(i) + "]", &o, asTemplate);
+                Object(kids[i], path + ".children[" + std::to_string(i) + "]", &o, asTemplate, depth + 1);
             }
         }
         return o;
@@ -188,6 +199,11 @@ private:
         } catch (const FieldError& e) {
             throw PathError{e.path(), e.expected()};
         }
+        for (int i = 0; i < 3; ++i) {
+            if (!(std::fabs(v[i]) <= kMaxTransformValue)) {
+                throw PathError{ctx_.path, "[x, y, z] with values from -1e6 to 1e6"};
+            }
+        }
     }
 
     Scene& scene_;
@@ -221,7 +237,8 @@ std::vector<SceneObject*> SceneLoader::LoadText(Scene& scene, const std::string&
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse errors: a number too large for a double (1e400) is an out-of-range error.
         throw SceneLoadError(fileName, "", std::string("valid JSON (") + e.what() + ")");
     }
     if (!doc.is_object()) throw SceneLoadError(fileName, "", "an object with \"objects\" and \"templates\"");

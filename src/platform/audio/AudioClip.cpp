@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/assets/AssetError.h"
@@ -29,7 +31,101 @@ SoundFormat Sniff(const std::vector<std::uint8_t>& bytes) {
     return SoundFormat::Unknown;
 }
 
+std::string BadWav(const std::string& why) { return "can't be decoded as a WAV sound (" + why + ")"; }
+std::string BadOgg(const std::string& why) { return "can't be decoded as an Ogg Vorbis sound (" + why + ")"; }
+
+uint32_t Le32(const std::uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+uint16_t Le16(const std::uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// A WAV's chunks: a format chunk the mixer can take, then sample data that is all there.
+void CheckWav(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    constexpr size_t kChunkHeader = 8;
+    constexpr uint32_t kMinFormatBytes = 16;
+    bool format = false;
+    size_t at = 12;  // after "RIFF", size, "WAVE"
+    while (at + kChunkHeader <= bytes.size()) {
+        const std::uint8_t* chunk = bytes.data() + at;
+        const uint32_t size = Le32(chunk + 4);
+        const size_t left = bytes.size() - at - kChunkHeader;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < kMinFormatBytes || size > left) {
+                throw AssetError(path, BadWav("its format chunk is damaged"));
+            }
+            const uint16_t channels = Le16(chunk + kChunkHeader + 2);
+            const uint32_t rate = Le32(chunk + kChunkHeader + 4);
+            const uint16_t bits = Le16(chunk + kChunkHeader + 14);
+            if (channels == 0 || rate == 0 || bits == 0) {
+                throw AssetError(path, BadWav(std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz and " +
+                                           std::to_string(bits) + " bits is no playable format"));
+            }
+            format = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!format) throw AssetError(path, BadWav("its samples come before its format chunk"));
+            if (size == 0) throw AssetError(path, "holds no sound (a WAV file with no samples)");
+            if (size > left) {
+                throw AssetError(path, BadWav("cut short: " + std::to_string(left) + " of " + std::to_string(size) +
+                                           " bytes of samples are there"));
+            }
+            return;
+        }
+        if (size > left) break;
+        at += kChunkHeader + size + (size & 1u);  // chunks are padded to an even length
+    }
+    throw AssetError(path, BadWav(format ? "it has no data chunk" : "it has no format chunk"));
+}
+
+// An Ogg file's pages, one after another to the end of the file, the first holding the Vorbis
+// header and the last closing the stream: a copy cut short has no closing page.
+void CheckOgg(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    constexpr size_t kPageHeader = 27;
+    constexpr std::uint8_t kEndOfStream = 0x04;
+    size_t at = 0;
+    bool first = true;
+    std::uint8_t lastFlags = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kPageHeader || std::memcmp(bytes.data() + at, "OggS", 4) != 0) {
+            throw AssetError(path, BadOgg("damaged or cut short at byte " + std::to_string(at)));
+        }
+        const std::uint8_t* page = bytes.data() + at;
+        const size_t segments = page[26];
+        if (bytes.size() - at - kPageHeader < segments) {
+            throw AssetError(path, BadOgg("cut short in a page header"));
+        }
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += page[kPageHeader + i];
+        const size_t pageBytes = kPageHeader + segments + body;
+        if (pageBytes > bytes.size() - at) {
+            throw AssetError(path, BadOgg("cut short: its last page needs " + std::to_string(pageBytes) + " bytes and " +
+                                       std::to_string(bytes.size() - at) + " are there"));
+        }
+        if (first) {
+            const std::uint8_t* packet = page + kPageHeader + segments;
+            if (body < 7 || packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0) {
+                throw AssetError(path, BadOgg("the stream holds no Vorbis sound"));
+            }
+            first = false;
+        }
+        lastFlags = page[5];
+        at += pageBytes;
+    }
+    if ((lastFlags & kEndOfStream) == 0) {
+        throw AssetError(path, BadOgg("cut short: the stream has no last page"));
+    }
+}
+
 }  // namespace
+
+void AudioClip::Check(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    switch (Sniff(bytes)) {
+        case SoundFormat::Wav: CheckWav(bytes, path); return;
+        case SoundFormat::Ogg: CheckOgg(bytes, path); return;
+        case SoundFormat::Unknown: break;
+    }
+    if (bytes.empty()) throw AssetError(path, "is empty (0 bytes): not a WAV (RIFF/WAVE) or Ogg Vorbis file");
+    throw AssetError(path, "is not a WAV (RIFF/WAVE) or Ogg Vorbis file; the game plays .wav and .ogg/.oga sounds");
+}
 
 AudioClip::AudioClip(std::string path, Mix_Chunk* chunk, double length)
     : path_(std::move(path)), chunk_(chunk), length_(length) {}
@@ -39,12 +135,12 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const AssetRoot& root, std::string_view path) {
-    const std::vector<std::uint8_t> bytes = root.ReadBytes(path);
+    return Decode(root.ReadBytes(path), path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    Check(bytes, path);
     const SoundFormat format = Sniff(bytes);
-    if (format == SoundFormat::Unknown) {
-        throw AssetError(path, "is not a WAV (RIFF/WAVE) or Ogg Vorbis file; the game plays .wav and "
-                               ".ogg/.oga sounds");
-    }
     int frequency = 0;
     int channels = 0;
     Uint16 sampleFormat = 0;
@@ -54,6 +150,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const AssetRoot& root, std::string_vi
     const char* kind = format == SoundFormat::Wav ? "a WAV" : "an Ogg Vorbis";
     // A WAV cut short (a broken copy) is refused, not played as the part that arrived.
     if (format == SoundFormat::Wav) SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        throw AssetError(path, "is larger than 2 GiB; expected a sound of a sensible size");
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // The mixer decodes and converts the whole sound to the output format here; the file's
     // bytes are not needed afterwards.

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -15,6 +17,11 @@ public:
     /// Decodes a WAV or Ogg Vorbis file of the asset root; the mixer must be open. Throws
     /// AssetError naming the path when the file is missing, not a WAV/Ogg file, or won't decode.
     static std::shared_ptr<AudioClip> Load(const AssetRoot& root, std::string_view path);
+    /// The same for a file's bytes already in memory; errors name `path`.
+    static std::shared_ptr<AudioClip> Decode(const std::vector<std::uint8_t>& bytes, std::string_view path);
+    /// Checks a sound file's structure without decoding it (WAV chunks, Ogg pages to a closed
+    /// stream); throws AssetError naming the path and what is wrong. Load does this first.
+    static void Check(const std::vector<std::uint8_t>& bytes, std::string_view path);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

@@ -114,7 +114,8 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view path) {
     if (output_ == AudioOutput::Closed) Open();
     try {
         if (!mixing()) {
-            (void)root_->ReadBytes(path);
+            // Nothing plays, but a damaged sound is still found at load.
+            AudioClip::Check(root_->ReadBytes(path), path);
             return nullptr;
         }
         std::shared_ptr<const AudioClip> clip = AudioClip::Load(*root_, path);

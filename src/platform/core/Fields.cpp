@@ -17,7 +17,7 @@ void FieldTraits<Color>::Load(Color& v, const Json& j, LoadContext& c) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError(c.path, kExpected);
     float ch[4] = {0.f, 0.f, 0.f, 1.f};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw FieldError(c.path, kExpected);
+        if (!detail::FitsFloat<float>(j[i])) throw FieldError(c.path, kExpected);
         ch[i] = j[i].get<float>();
     }
     v = Color{ch[0], ch[1], ch[2], ch[3]};

@@ -4,7 +4,9 @@
 //
 // Index: FieldError, LoadContext, RefRemap, FieldTraits<M> (value kinds), FieldAccess<Owner>,
 // RecordBuilder / record types (plain records with their own fields).
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -76,6 +78,15 @@ struct IsRecord : std::false_type {};
 template <class T>
 struct IsRecord<T, std::void_t<decltype(T::DescribeRecord)>> : std::true_type {};
 std::string DemangledName(const std::type_info& t);
+/// A number that fits the floating-point type T: finite once converted (1e39 is no float).
+template <class T>
+inline bool FitsFloat(const Json& j) {
+    if (!j.is_number()) return false;
+    if (j.is_number_integer()) return true;  // every 64-bit integer is finite as a float
+    const double v = j.get<double>();
+    return std::isfinite(v) && v <= static_cast<double>(std::numeric_limits<T>::max()) &&
+           v >= -static_cast<double>(std::numeric_limits<T>::max());
+}
 /// A whole number that fits an int32_t (a larger one would wrap silently).
 inline bool IsInt32(const Json& j) {
     if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
@@ -97,8 +108,8 @@ inline bool IsInt32(const Json& j) {
     };
 SQ_SIMPLE_FIELD(bool, "true or false", j.is_boolean())
 SQ_SIMPLE_FIELD(int32_t, "a whole number", detail::IsInt32(j))
-SQ_SIMPLE_FIELD(float, "a number", j.is_number())
-SQ_SIMPLE_FIELD(double, "a number", j.is_number())
+SQ_SIMPLE_FIELD(float, "a number (finite, within a float's range)", detail::FitsFloat<float>(j))
+SQ_SIMPLE_FIELD(double, "a number (finite)", detail::FitsFloat<double>(j))
 SQ_SIMPLE_FIELD(std::string, "a string", j.is_string())
 #undef SQ_SIMPLE_FIELD
 
@@ -125,9 +136,13 @@ struct FieldTraits<glm::vec<N, T, Q>> {
         const bool ok = j.is_array() && j.size() == static_cast<size_t>(N);
         if (ok) {
             for (const Json& e : j) {
-                if (!(std::is_integral_v<T> ? e.is_number_integer() : e.is_number())) {
-                    throw FieldError(c.path, "an array of " + std::to_string(N) + " numbers");
+                bool fits = false;
+                if constexpr (std::is_integral_v<T>) {
+                    fits = detail::IsInt32(e);
+                } else {
+                    fits = detail::FitsFloat<T>(e);
                 }
+                if (!fits) throw FieldError(c.path, "an array of " + std::to_string(N) + " finite numbers");
             }
         }
         if (!ok) throw FieldError(c.path, "an array of " + std::to_string(N) + " numbers");

@@ -1,12 +1,21 @@
 #include "platform/core/GameTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sq {
 
+void GameTime::SetFixedStep(std::optional<double> realStep) {
+    if (realStep && *realStep > 0.0) {
+        fixedStep_ = std::min(*realStep, kMaxRealStep);
+    } else {
+        fixedStep_.reset();
+    }
+}
+
 int GameTime::BeginFrame(double measuredRealStep) {
     double real = fixedStep_ ? *fixedStep_ : measuredRealStep;
-    real = std::clamp(real, 0.0, kMaxRealStep);
+    real = std::isfinite(real) ? std::clamp(real, 0.0, kMaxRealStep) : 0.0;
     const double game = real * static_cast<double>(timeScale_);
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(real);

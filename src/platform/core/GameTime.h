@@ -12,6 +12,9 @@ public:
     /// A frame never advances more than this much real time (a stall or a breakpoint must not
     /// turn into a burst of physics steps).
     static constexpr double kMaxRealStep = 0.25;
+    /// Largest time scale: a frame then covers at most kMaxRealStep * kMaxTimeScale game seconds
+    /// (1250 physics steps), so no scale can stall the frame loop.
+    static constexpr float kMaxTimeScale = 100.f;
     /// Waits count as passed when they are this close (seconds): sums of 1/60 s steps are inexact.
     static constexpr double kTimeEpsilon = 1e-6;
 
@@ -24,14 +27,17 @@ public:
     /// Real seconds since the scene started.
     double realtime() const { return realtime_; }
     float timeScale() const { return timeScale_; }
-    /// Sets the time scale (negative values are taken as 0).
-    void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    /// Sets the time scale (negative values and NaN are taken as 0, values above kMaxTimeScale as
+    /// kMaxTimeScale).
+    void SetTimeScale(float scale) { timeScale_ = scale > 0.f ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0.f; }
     /// Frames begun so far (the first frame is 1).
     uint64_t frameCount() const { return frameCount_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-    /// Fixed real step for tests and replays (seconds); none measures the clock.
-    void SetFixedStep(std::optional<double> realStep) { fixedStep_ = realStep; }
+    /// Fixed real step for tests and replays (seconds); none measures the clock. A step is kept
+    /// within (0, kMaxRealStep], like a measured one, so scripted times and the clock agree; a
+    /// step that is not a positive number means none.
+    void SetFixedStep(std::optional<double> realStep);
     std::optional<double> fixedStep() const { return fixedStep_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
 

@@ -48,6 +48,9 @@ public:
     /// Frame number stamped on new lines (the scene sets it each frame).
     static void SetFrame(uint64_t frame);
     static const char* LevelName(LogLevel level);
+    /// The text with every byte that is not part of well-formed UTF-8 shown as U+FFFD (kept lines
+    /// pass through this: dumps and JSON take UTF-8 only).
+    static std::string ValidUtf8(std::string_view text);
 
     /// Kept lines are capped so an hour-long session cannot grow the log without bound.
     static constexpr size_t kMaxKept = 20000;

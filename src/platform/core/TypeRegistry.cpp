@@ -7,6 +7,14 @@
 #include "platform/core/Component.h"
 
 namespace sq {
+
+void detail::ReportArgOutOfRange(Component& c, const std::string& operation, float value) {
+    if (c.FirstReport("op-arg:" + operation)) {
+        Log::Error("{}: {} takes a whole number; {} is out of its range, so the call is skipped", c.DebugName(),
+                   operation, value);
+    }
+}
+
 namespace {
 std::vector<std::unique_ptr<ComponentType>>& Types() {
     static std::vector<std::unique_ptr<ComponentType>> types;

@@ -8,7 +8,9 @@
 //       t.Field("speed", &Bird::speed).Operation("CallBird", &Bird::CallBird);
 //   }
 // and a folder lists its types once, e.g. RegisterWorldTypes() { TypeRegistry::Ensure<Bird>(); }.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +55,24 @@ struct ComponentType {
     const FieldInfo<Component>* FindField(std::string_view field) const;
 };
 
+namespace detail {
+/// A float argument converts to V without undefined behaviour (finite, inside V's range once
+/// truncated; an integer operation handed 1e30 or NaN has no value to run with).
+template <class V>
+bool FloatFits(float f) {
+    if constexpr (std::is_same_v<V, bool> || std::is_floating_point_v<V>) {
+        return true;
+    } else {
+        if (!std::isfinite(f)) return false;
+        const double t = std::trunc(static_cast<double>(f));
+        return t >= static_cast<double>(std::numeric_limits<V>::lowest()) &&
+               t <= static_cast<double>(std::numeric_limits<V>::max());
+    }
+}
+/// Logs (once per component) an operation call refused for an argument out of range.
+void ReportArgOutOfRange(Component& c, const std::string& operation, float value);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -76,14 +96,21 @@ public:
     template <class C, class A>
     TypeBuilder& Operation(std::string name, void (C::*op)(A)) {
         using V = std::decay_t<A>;
-        type_.operations.push_back({std::move(name), [op](Component& c, const OpArg& arg) {
+        const std::string opName = name;
+        type_.operations.push_back({std::move(name), [op, opName](Component& c, const OpArg& arg) {
                                         V v{};
                                         if (const V* p = std::get_if<V>(&arg)) {
                                             v = *p;
                                         } else if constexpr (std::is_arithmetic_v<V>) {
                                             // Numbers from scripts and files convert between kinds.
                                             if (auto i = std::get_if<int32_t>(&arg)) v = static_cast<V>(*i);
-                                            if (auto f = std::get_if<float>(&arg)) v = static_cast<V>(*f);
+                                            if (auto f = std::get_if<float>(&arg)) {
+                                                if (!detail::FloatFits<V>(*f)) {
+                                                    detail::ReportArgOutOfRange(c, opName, *f);
+                                                    return;
+                                                }
+                                                v = static_cast<V>(*f);
+                                            }
                                             if (auto b = std::get_if<bool>(&arg)) v = static_cast<V>(*b);
                                         }
                                         (static_cast<T&>(c).*op)(v);

@@ -86,6 +86,19 @@ GlContext::GlContext(const GlContextSettings& settings) : headless_(settings.hea
         throw Error("cannot start SDL video: " + reason);
     }
 
+    if (!headless_) {
+        // Without a display SDL falls back to a driver that shows nothing; a window there would
+        // play on unseen. That is only right when the environment asked for that driver.
+        const char* current = SDL_GetCurrentVideoDriver();
+        const std::string driver = current ? current : "";
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, else the environment
+        if ((driver == kOffscreenDriver || driver == "dummy") && (asked == nullptr || driver != asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw Error("no display found (SDL could only start its '" + driver +
+                        "' video driver, which shows nothing); to run without a display, pass --headless");
+        }
+    }
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable && !headless_) flags |= SDL_WINDOW_RESIZABLE;
     // Not every driver offers a multisampled configuration: without one, try again without.

@@ -7,6 +7,7 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/Animator.h"
+#include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/math/MathPrint.h"
@@ -313,9 +314,9 @@ TEST_F(AnimatorTest, EventThatPlaysAnotherStateDropsTheRestOfTheOldClip) {
     EXPECT_EQ(EventProbe::Fired()[1].frame, 3u) << "the new state starts in the next animation phase";
 }
 
-// A broken or missing file, or content that does not fit the model: an error, an inert
-// Animator, and a scene that loaded and plays on.
-TEST_F(AnimatorTest, BadContentLeavesTheAnimatorInertAndTheSceneLoaded) {
+// A controller file that is missing or damaged is bad content: the scene does not load, and the
+// message names the scene, the Animator and the controller file with what is wrong in it.
+TEST_F(AnimatorTest, AMissingOrDamagedControllerFileFailsTheSceneLoad) {
     const struct {
         const char* what;
         const char* controller;  // empty: no file written
@@ -325,6 +326,35 @@ TEST_F(AnimatorTest, BadContentLeavesTheAnimatorInertAndTheSceneLoaded) {
         {"bad file",
          R"({"states": [{"name": "A", "clip": "Move", "next": "B"}]})",
          {"anim/test.anim.json: states[0].next: expected the name of a state (there is no state 'B')"}},
+        // Too large for a double: the JSON library's out-of-range error, not a parse error.
+        {"number too large", R"({"states": [{"name": "A", "clip": "Move", "speed": 1e400}]})",
+         {"anim/test.anim.json", "valid JSON"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_.Path() / kControllerPath);
+        AnimationController::ClearCache();
+        const size_t before = scene().AllObjects().size();
+        try {
+            Spawn(c.controller);
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const SceneLoadError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("objects[0].components[0].fields"), std::string::npos) << msg;
+            for (const char* fragment : c.error) EXPECT_NE(msg.find(fragment), std::string::npos) << msg;
+        }
+        EXPECT_EQ(scene().AllObjects().size(), before) << "nothing half-loaded";
+    }
+}
+
+// Content that does not fit the model: an error, an inert Animator, and a scene that loaded and
+// plays on.
+TEST_F(AnimatorTest, BadContentLeavesTheAnimatorInertAndTheSceneLoaded) {
+    const struct {
+        const char* what;
+        const char* controller;  // empty: no file written
+        std::vector<const char*> error;
+    } cases[] = {
         {"clip the model lacks",
          R"({"states": [{"name": "A", "clip": "Move"}, {"name": "B", "clip": "Dance"}]})",
          {"state 'B' plays 'Dance'", "the model's clips: Move, Short"}},

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/PointerEvents.h"
@@ -25,8 +28,11 @@ public:
             .Field("boost", &Strider::boost)
             .Field("pressed", &Strider::pressed)
             .Operation("Boost", &Strider::Boost)
-            .Operation("Press", &Strider::Press);
+            .Operation("Press", &Strider::Press)
+            .Operation("Shout", &Strider::Shout);
     }
+    // Logs bytes that are not UTF-8 (a Latin-1 "é", a stray byte), as a name from outside might.
+    void Shout() { Log::Info("caf\xE9 \xFF"); }
     void OnUpdate() override { transform().Translate(Vec3(scene().time().deltaTime() * boost, 0, 0)); }
     void OnPointerClick(const PointerEventData&) override { ++clicks; }
     void Boost(float by) { boost = by; }
@@ -106,6 +112,74 @@ TEST_F(AppRunTest, BadInputGivesAClearExitCode) {
     EXPECT_EQ(app_.Run(options_), kExitBadContent);
 }
 
+// Damaged content of every kind ends the load with exit 4: never a signal, never a half-loaded
+// game playing on.
+TEST_F(AppRunTest, DamagedContentEndsTheLoadWithExitFour) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 50000; ++i) deep += std::string(i ? R"(, "children": [)" : "") + R"({"name": "N")";
+    deep += "}";
+    for (int i = 1; i < 50000; ++i) deep += "]}";
+    deep += "]}";
+    const struct {
+        const char* what;
+        std::string scene;
+    } cases[] = {
+        {"a number too large for a double", R"({"objects": [ {"name": "A", "position": [0, 1e400, 0]} ]})"},
+        {"a player at 1e39", R"({"objects": [ {"name": "Player", "position": [0, 1e39, 0]} ]})"},
+        {"50,000 levels of children", deep},
+        {"a controller file with 1e400",
+         R"({"objects": [ {"name": "A", "components": [ {"type": "Animator", "fields": {"controller": "anim/huge.anim.json"}} ]} ]})"},
+        {"an empty sound",
+         R"({"objects": [ {"name": "A", "components": [ {"type": "AudioSource", "fields": {"clip": "sounds/empty.ogg"}} ]} ]})"},
+    };
+    TypeRegistry::Ensure<Animator>();
+    TypeRegistry::Ensure<AudioSource>();
+    dir_.Write("assets/anim/huge.anim.json", R"({"states": [{"name": "A", "clip": "Idle", "speed": 1e400}]})");
+    dir_.Write("assets/sounds/empty.ogg", "");
+    options_.frames = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir_.Write("assets/scenes/bad.json", c.scene);
+        options_.scenePath = "scenes/bad.json";
+        testing::internal::CaptureStderr();
+        const int code = app_.Run(options_);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, kExitBadContent) << said;
+        EXPECT_NE(said.find("scenes/bad.json"), std::string::npos) << said;
+    }
+}
+
+// Script times follow the clock: a fixed step beyond the longest step is cut to it, and a step
+// "at 1.0" then still runs when the clock shows 1.0 s.
+TEST_F(AppRunTest, ScriptTimeFollowsTheClockWhateverTheFixedStep) {
+    options_.fixedStep = 1.0;
+    options_.scriptPath = Script(R"({ "steps": [ {"at": 1.0, "dump": "at-one.json"} ] })");
+    ASSERT_EQ(app_.Run(options_), kExitOk);
+    const nlohmann::json d = Dump("at-one.json");
+    EXPECT_NEAR(d["realtime"].get<double>(), 1.0, 1e-9);
+    EXPECT_EQ(d["frame"], 4);
+}
+
+// The largest time scale a script may ask for plays a bounded number of physics steps a frame.
+TEST_F(AppRunTest, TheLargestTimeScaleStillEnds) {
+    options_.scriptPath = Script(R"({ "steps": [ {"at": 0.0, "timeScale": 100}, {"at": 1.0, "dump": "fast.json"} ] })");
+    ASSERT_EQ(app_.Run(options_), kExitOk);
+    const nlohmann::json d = Dump("fast.json");
+    EXPECT_NEAR(d["time"].get<double>(), 100.0, 1e-3);
+}
+
+// A log line with bytes that are not UTF-8 still gives a dump that is valid JSON.
+TEST_F(AppRunTest, TheDumpIsValidJsonWhateverWasLogged) {
+    options_.scriptPath = Script(R"({ "steps": [ {"at": 0.1, "call": {"object": "Walker", "operation": "Shout"}},
+                                                 {"at": 0.2, "dump": "log.json"} ] })");
+    ASSERT_EQ(app_.Run(options_), kExitOk);
+    std::ifstream in(dir_.Path() / "out" / "log.json");
+    const nlohmann::json d = nlohmann::json::parse(in);
+    bool found = false;
+    for (const auto& line : d["log"]) found = found || line["message"] == "caf\xEF\xBF\xBD \xEF\xBF\xBD";
+    EXPECT_TRUE(found) << d["log"].dump();
+}
+
 // Soak runs: seeded random play after the script, the same every run, on what the screen shows.
 TEST_F(AppRunTest, RandomPlayIsSeededAndPressesShownButtons) {
     dir_.Write("assets/scenes/ui.json", R"({"objects": [
@@ -141,6 +215,55 @@ TEST_F(AppRunTest, RandomPlayIsSeededAndPressesShownButtons) {
     EXPECT_EQ(fieldsA["boost"], 1.0) << "the hidden button never was";
     EXPECT_EQ(fieldsA["pressed"], fieldsB["pressed"]) << "the same seed plays the same";
     EXPECT_EQ(a["frame"], b["frame"]);
+}
+
+// Odd values are refused before the run, with a short message naming the option.
+TEST(AppOptions, OddValuesAreRefusedUpFront) {
+    test::TempDir dir;
+    dir.Write("a-file", "not a folder");
+    const std::string underFile = (dir.Path() / "a-file" / "out").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--headless", "--monkey", "nan"}, "--monkey"},
+        {{"--headless", "--monkey", "inf"}, "--monkey"},
+        {{"--headless", "--fixed-step", "nan"}, "--fixed-step"},
+        {{"--headless", "--fixed-step", "1.0"}, "0.0001 to 0.25"},
+        {{"--headless", "--fixed-step", "0"}, "--fixed-step"},
+        {{"--headless", "--size", "540x960junk"}, "--size"},
+        {{"--headless", "--size", "4294967836x960"}, "--size"},
+        {{"--headless", "--size", " 540x960"}, "--size"},
+        {{"--headless", "--size", "540x-960"}, "--size"},
+        {{"--headless", "--dump", ".."}, "plain file name"},
+        {{"--headless", "--screenshot", "."}, "plain file name"},
+        {{"--headless", "--frames", "0"}, "--frames: expected a number of frames of 1 or more"},
+        {{"--headless", "--seconds", "nan"}, "--seconds"},
+        {{"--headless", "--out", underFile}, "--out"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> storage = {"snapquest"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(storage[2] + " " + storage[3]);
+        std::vector<char*> argv;
+        for (std::string& s : storage) argv.push_back(s.data());
+        int code = -1;
+        testing::internal::CaptureStderr();
+        auto opts = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), code);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, kExitBadArguments);
+        EXPECT_FALSE(opts.has_value());
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_LT(said.size(), 200u) << "a short message: " << said;
+    }
+    // The output folder is made (and checked) before the run.
+    const std::string fresh = (dir.Path() / "new" / "out").string();
+    std::vector<std::string> storage = {"snapquest", "--headless", "--out", fresh};
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    int code = -1;
+    ASSERT_TRUE(ParseAppOptions(static_cast<int>(argv.size()), argv.data(), code));
+    EXPECT_TRUE(std::filesystem::is_directory(fresh));
 }
 
 TEST(AppOptions, CommandLineIsChecked) {

@@ -80,6 +80,20 @@ TEST(InputScript, BadScriptsSayWhereAndWhat) {
         {R"({"steps": [ {"at": 1, "timeScale": -2} ]})", "time scale >= 0"},
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2], "yaw": 0}} ]})", "place.position"},
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2, 3]}} ]})", "place.yaw"},
+        // Numbers too large for a double, for a float, or for the frame loop.
+        {R"({"steps": [ {"at": 1e400, "click": "A"} ]})", "not valid JSON"},
+        {R"({"steps": [ {"at": 1, "timeScale": 1e39} ]})", "steps[0].timeScale: expected a number"},
+        {R"({"steps": [ {"at": 1, "timeScale": 1e30} ]})", "steps[0].timeScale: expected a time scale >= 0 and at most 100"},
+        {R"({"steps": [ {"at": 1, "timeScale": 1e7} ]})", "steps[0].timeScale: expected a time scale >= 0 and at most 100"},
+        {R"({"steps": [ {"at": 1, "touch": "down", "x": 1e39, "y": 1} ]})", "steps[0].x: expected a number"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "arg": 1e39}} ]})", "call.arg"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "arg": 5000000000}} ]})", "call.arg"},
+        {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [0, 1e39, 0], "yaw": 0}} ]})", "place.position"},
+        {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [0, -5.8e6, 0], "yaw": 0}} ]})",
+         "each from -1e6 to 1e6"},
+        // An output name with a NUL would be cut short on its way to the file system.
+        {R"({"steps": [ {"at": 1, "dump": "a\u0000b.json"} ]})", "a plain file name"},
+        {R"({"steps": [ {"at": 1, "screenshot": ".."} ]})", "a plain file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -48,23 +49,73 @@ TEST_F(ImageDataTest, FillsAlphaForPicturesWithoutIt)
     EXPECT_EQ(image.Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
 }
 
-TEST_F(ImageDataTest, LoadsJpeg)
+// The game ships PNG only, so PNG is all it decodes: other formats (whose decoders took damaged
+// files badly) are refused by their first bytes, naming what they are.
+TEST_F(ImageDataTest, RefusesEveryFormatButPng)
 {
-    const int side = 8;
-    std::vector<std::uint8_t> rgb;
-    for (int i = 0; i < side * side; ++i) {
-        rgb.insert(rgb.end(), {200, 100, 50});
+    const std::vector<std::uint8_t> rgb(8 * 8 * 3, 100);
+    struct Case {
+        const char* path;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    auto text = [](const std::string& t) { return std::vector<std::uint8_t>(t.begin(), t.end()); };
+    const Case cases[] = {
+        {"flat.jpg", test::EncodeJpg(8, 8, rgb), "is a JPEG file; expected a PNG picture"},
+        // A 16-bit PNM claiming a huge raster after a short header.
+        {"deep.pgm", text("P5\n65535 65535\n65535\n\x01\x02"), "is a PNM file; expected a PNG picture"},
+        {"anim.gif", text("GIF89a\x01\x00\x01\x00"), "is a GIF file"},
+        {"old.bmp", text("BM\x3a\x00\x00\x00"), "is a BMP file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        tmp.Write(c.path, c.bytes);
+        try {
+            ImageData::Load(root, c.path);
+            ADD_FAILURE() << "decoded " << c.path;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string(c.path) + ": ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
     }
-    tmp.Write("flat.jpg", test::EncodeJpg(side, side, rgb));
-    const ImageData image = ImageData::Load(root, "flat.jpg");
-    ASSERT_EQ(image.Width(), side);
-    ASSERT_EQ(image.Height(), side);
-    const glm::u8vec4 p = image.PixelAt(4, 4);
-    const int kJpegTolerance = 3; // lossy, but a flat colour at top quality stays close
-    EXPECT_LE(std::abs(p.r - 200), kJpegTolerance);
-    EXPECT_LE(std::abs(p.g - 100), kJpegTolerance);
-    EXPECT_LE(std::abs(p.b - 50), kJpegTolerance);
-    EXPECT_EQ(p.a, 255);
+}
+
+// A PNG's header is checked before anything is allocated; damage later in the file ends in a
+// message, never a read past the data.
+TEST_F(ImageDataTest, RefusesDamagedPngsBeforeDecoding)
+{
+    const std::vector<std::uint8_t> good = test::EncodePng(3, 2, kPixels);
+    constexpr std::size_t kWidthAt = 16, kColourTypeAt = 25; // inside IHDR
+    auto withHeader = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+        std::vector<std::uint8_t> png = good;
+        std::copy(bytes.begin(), bytes.end(), png.begin() + static_cast<std::ptrdiff_t>(at));
+        return png;
+    };
+    std::vector<std::uint8_t> scrambled = good;
+    for (std::size_t i = 41; i < scrambled.size() - 12; ++i) scrambled[i] ^= 0x5a; // the image data
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sides of 40000", withHeader(kWidthAt, {0, 0, 0x9c, 0x40, 0, 0, 0x9c, 0x40}), "40000 x 40000 pixels"},
+        {"side of 4294967295", withHeader(kWidthAt, {0xff, 0xff, 0xff, 0xff}), "expected sides of 1 to 16384"},
+        {"width 0", withHeader(kWidthAt, {0, 0, 0, 0}), "0 x 2 pixels"},
+        {"colour type 5", withHeader(kColourTypeAt, {5}), "colour type 5"},
+        {"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 20), "cut short"},
+        {"scrambled image data", scrambled, "PNG is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ImageData::Decode(c.bytes, "pictures/bad.png");
+            ADD_FAILURE() << "decoded " << c.name;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("pictures/bad.png: ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(ImageDataTest, FlipVerticallySwapsRows)

@@ -620,6 +620,47 @@ TEST_F(ModelLoaderTest, RefusesBrokenModelsWithTheFileAndTheReason)
              });
          },
          "has 3 values for 2 key times"},
+        {"empty file",
+         [this] {
+             tmp.Write("assets/models/empty.gltf", "");
+             return std::string("models/empty.gltf");
+         },
+         "is empty"},
+        {"number too large for a double",
+         [this] {
+             tmp.Write("assets/models/huge.gltf", R"({"asset": {"version": "2.0"}, "scene": 1e400})");
+             return std::string("models/huge.gltf");
+         },
+         "could not be read as glTF 2.0"},
+        // 300 bytes asking for 3e7 elements: refused before anything that size is allocated.
+        {"accessor of zeros without a buffer view",
+         [&] {
+             return cube("models/c.gltf", [](GltfBuilder& b) {
+                 b.Doc()["accessors"][0].erase("bufferView");
+                 b.Doc()["accessors"][0]["count"] = 30000000;
+             });
+         },
+         "has no buffer view"},
+        {"sparse accessor",
+         [&] {
+             return cube("models/c.gltf", [](GltfBuilder& b) {
+                 b.Doc()["accessors"][0].erase("bufferView");
+                 b.Doc()["accessors"][0]["count"] = 300000000;
+                 b.Doc()["accessors"][0]["sparse"] = {
+                     {"count", 30000000},
+                     {"indices", {{"bufferView", 0}, {"componentType", 5125}}},
+                     {"values", {{"bufferView", 0}}}};
+             });
+         },
+         "is sparse"},
+        {"JPEG picture",
+         [&] {
+             return cube("models/c.gltf", [](GltfBuilder& b) {
+                 const std::vector<std::uint8_t> rgb(4 * 4 * 3, 128);
+                 b.Doc()["images"][0] = {{"uri", "data:image/jpeg;base64," + test::Base64(test::EncodeJpg(4, 4, rgb))}};
+             });
+         },
+         "is a JPEG file; expected a PNG picture"},
         {"required extension",
          [&] {
              return cube("models/c.gltf", [](GltfBuilder& b) {

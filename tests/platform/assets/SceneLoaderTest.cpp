@@ -172,6 +172,70 @@ TEST_F(SceneLoaderTest, BadFilesNameFilePathAndExpectationAndLoadNothing) {
     }
 }
 
+// Values a float or the world cannot hold, and nesting past the limit: refused whole, never a
+// crash or a half-loaded scene.
+TEST_F(SceneLoaderTest, NumbersOutOfRangeAreRefusedWithTheirPath) {
+    struct Case {
+        const char* json;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Too large for a double: the JSON library reports it as out of range, not as a parse error.
+        {R"({"objects": [ {"name": "A", "position": [1e400, 0, 0]} ]})", "(top)", "valid JSON"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"speed": 1e39}} ]} ]})",
+         "objects[0].components[0].fields.speed", "within a float's range"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"offset": [0, -1e39, 0]}} ]} ]})",
+         "objects[0].components[0].fields.offset", "finite numbers"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"tint": [1e39, 0, 0, 1]}} ]} ]})",
+         "objects[0].components[0].fields.tint", "a colour"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "LoaderProbe", "fields": {"count": 3000000000}} ]} ]})",
+         "objects[0].components[0].fields.count", "a whole number"},
+        {R"({"objects": [ {"name": "Player", "position": [0, 1e39, 0]} ]})", "objects[0].position", "finite numbers"},
+        {R"({"objects": [ {"name": "A", "children": [ {"name": "B", "position": [0, 0, -2e6]} ]} ]})",
+         "objects[0].children[0].position", "-1e6 to 1e6"},
+        {R"({"objects": [ {"name": "A", "scale": [1, 1e7, 1]} ]})", "objects[0].scale", "-1e6 to 1e6"},
+        {R"({"objects": [ {"name": "A", "rotation": [0, 3e38, 0]} ]})", "objects[0].rotation", "-1e6 to 1e6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const size_t before = scene().AllObjects().size();
+        try {
+            Load(c.json);
+            ADD_FAILURE() << "loaded a bad file";
+        } catch (const SceneLoadError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("test.json: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.path), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
+        }
+        EXPECT_EQ(scene().AllObjects().size(), before) << "a failed load left objects behind";
+    }
+}
+
+TEST_F(SceneLoaderTest, NestingIsRefusedPastOneHundredLevels) {
+    // Objects nested `depth` deep, each the only child of the one above.
+    auto nested = [](int depth) {
+        std::string json = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) json += std::string(i ? R"(, "children": [)" : "") + R"({"name": "N")";
+        for (int i = 0; i < depth; ++i) json += i + 1 < depth ? "}]" : "}";
+        return json + "]}";
+    };
+    Load(nested(100));
+    EXPECT_EQ(scene().AllObjects().size(), 100u) << "the limit itself loads";
+    const size_t before = scene().AllObjects().size();
+    for (int depth : {101, 50000}) {
+        SCOPED_TRACE(depth);
+        try {
+            Load(nested(depth));
+            ADD_FAILURE() << "loaded a scene nested " << depth << " deep";
+        } catch (const SceneLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("nested at most 100 deep"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(scene().AllObjects().size(), before);
+    }
+}
+
 TEST_F(SceneLoaderTest, ScenePathsStayInsideTheAssetRoot) {
     for (const char* path : {"../outside.json", "/etc/passwd", "missing.json"}) {
         SCOPED_TRACE(path);

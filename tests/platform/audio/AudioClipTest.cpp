@@ -116,6 +116,51 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesAreErrorsNamingThePath) {
     EXPECT_EQ(audio().ClipProblem(test::kButton), std::nullopt);
 }
 
+// Real sounds cut short or emptied (a broken copy, a failed download) are refused at load, with
+// the mixer running and with no output at all, where nothing would have been decoded.
+TEST_F(AudioClipTest, DamagedCopiesOfRealSoundsAreFoundWithOrWithoutOutput) {
+    auto bytesOf = [&](const char* path) { return root().ReadBytes(path); };
+    auto cut = [](std::vector<std::uint8_t> bytes, size_t keep) {
+        bytes.resize(keep);
+        return bytes;
+    };
+    const std::vector<std::uint8_t> shutter = bytesOf(test::kShutter);
+    const std::vector<std::uint8_t> button = bytesOf(test::kButton);
+    struct Case {
+        std::string path;
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"sounds/empty.oga", {}, "is empty (0 bytes)"},
+        {"sounds/empty.wav", {}, "is empty (0 bytes)"},
+        {"sounds/half.oga", cut(shutter, shutter.size() / 2), "can't be decoded as an Ogg Vorbis sound (cut short"},
+        {"sounds/all-but-one.oga", cut(shutter, shutter.size() - 1), "can't be decoded as an Ogg Vorbis sound (cut short"},
+        {"sounds/header.oga", cut(shutter, 20), "can't be decoded as an Ogg Vorbis sound"},
+        {"sounds/half.wav", cut(button, button.size() / 2), "can't be decoded as a WAV sound (cut short"},
+        {"sounds/header.wav", cut(button, 30), "can't be decoded as a WAV sound"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) dir.Write(c.path, c.bytes);
+    const AssetRoot temp(dir.Path());
+    for (const bool output : {true, false}) {
+        SCOPED_TRACE(output ? "mixing" : "no output");
+        if (!output) {
+            ASSERT_FALSE(Reopen(AudioSettings{"no-such-driver", false}));
+        }
+        audio().SetAssetRoot(&temp);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            const std::string problem = audio().ClipProblem(c.path).value_or("(loaded)");
+            EXPECT_EQ(problem.rfind(c.path + ": ", 0), 0u) << problem;
+            EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
+        }
+        audio().SetAssetRoot(&root());
+        EXPECT_EQ(audio().ClipProblem(test::kShutter), std::nullopt) << "the whole file still loads";
+        EXPECT_EQ(audio().ClipProblem(test::kButton), std::nullopt);
+    }
+}
+
 TEST_F(AudioClipTest, NeedsAnAssetRoot) {
     audio().SetAssetRoot(nullptr);
     try {

@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,30 @@ TEST(GlContext, DriverWithoutGlGivesAClearError) {
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a failed context must not leave video running";
+}
+
+// Without a display and without --headless, SDL would fall back to its offscreen driver and the
+// game would play on unseen: the context says so instead, pointing at --headless.
+TEST(GlContext, NoDisplayWithoutHeadlessSaysSo) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "this machine has a display";
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = env ? env : "";
+    unsetenv("SDL_VIDEODRIVER");  // nothing asks for a driver: SDL picks what it can
+    GlContextSettings settings;
+    try {
+        GlContext context(settings);
+        // Some driver with a real screen opened (a console's KMS, say): that is a window to see.
+        EXPECT_NE(context.VideoDriver(), "offscreen");
+        EXPECT_NE(context.VideoDriver(), "dummy");
+    } catch (const std::runtime_error& e) {
+        const std::string msg = e.what();
+        if (msg.find("cannot start SDL video") == std::string::npos) {  // no driver at all is fine too
+            EXPECT_THAT(msg, HasSubstr("no display"));
+            EXPECT_THAT(msg, HasSubstr("--headless"));
+        }
+    }
+    if (env) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a refused context must not leave video running";
 }
 
 }  // namespace
