@@ -16,6 +16,7 @@
 #include "platform/app/InputMonkey.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/StateDump.h"
+#include "platform/app/StopRequest.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
@@ -109,6 +110,9 @@ public:
         : opt_(std::move(o)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)) {}
 
     ~Runner() {
+#ifndef __EMSCRIPTEN__
+        StopRequest::Uninstall();
+#endif
         Haptics::SetBackend({});
         if (haptic_) SDL_HapticClose(haptic_);
         // The scene goes before the content runtime closes the audio, and both before the window.
@@ -201,6 +205,11 @@ public:
             }
         }
         if (afterLoad_) afterLoad_(scene);
+#ifndef __EMSCRIPTEN__
+        // Ctrl+C or a SIGTERM ends the run like its end: what was asked for at the end is written.
+        StopRequest::Reset();
+        StopRequest::Install();
+#endif
         return std::nullopt;
     }
 
@@ -242,6 +251,9 @@ public:
         if (!script_ && opt_.monkeySeconds > 0.0 && monkeyDone) running = false;
         if (opt_.frames && frames_ >= *opt_.frames) running = false;
         if (opt_.seconds && now + 1e-9 >= *opt_.seconds) running = false;
+#ifndef __EMSCRIPTEN__
+        if (StopRequest::Requested()) running = false;
+#endif
         if (!windowed_ && !script_ && opt_.monkeySeconds <= 0.0 && !opt_.frames && !opt_.seconds &&
             frames_ >= kDefaultHeadlessFrames) {
             running = false;
