@@ -153,11 +153,46 @@ def fence():
     return out
 
 
+# The water's edge lies 5.6 to 5.9 m from the pond's centre; the wall stands so far in that the
+# player (a capsule of 0.3 m) stops with its feet at the edge.
+POND_WALL_RADIUS = 5.45
+POND_WALL_SPAN = 8.0     # metres of upright wall round the water level, above and below
+
+# The meadow's rim: nobody walks off the ground (it ends 40 m out from the middle). Beyond the
+# trees and the fog an unseen wall runs round at this radius, well inside the ground's edge so
+# that the camera behind the player still looks over ground.
+RIM_RADIUS = 35.0
+RIM_SECTIONS = 48
+RIM_DEPTH = 1.0          # metres, across the wall
+RIM_BELOW = 3.0          # the wall reaches this far below the ground and...
+RIM_ABOVE = 9.0          # ...this far above it: nobody climbs or steps over it
+
+
+def rim():
+    """The unseen wall round the meadow: boxes end to end on a circle, overlapping a little."""
+    out = []
+    chord = 2 * RIM_RADIUS * math.sin(math.pi / RIM_SECTIONS)
+    for i in range(RIM_SECTIONS):
+        a = 2 * math.pi * (i + 0.5) / RIM_SECTIONS
+        x, z = RIM_RADIUS * math.cos(a), RIM_RADIUS * math.sin(a)
+        # Facing out from the middle: the box's depth runs across the wall, its width along it.
+        yaw = math.degrees(math.atan2(math.cos(a), math.sin(a)))
+        ground = height(x, z)
+        out.append(obj(f"Rim{i:02d}", (x, ground, z), (0, r(yaw), 0), layer=LAYER_BLOCKER,
+                       components=[comp("BoxCollider", center=[0, r((RIM_ABOVE - RIM_BELOW) / 2), 0],
+                                        size=[r(chord + RIM_DEPTH), r(RIM_ABOVE + RIM_BELOW), RIM_DEPTH])]))
+    return out
+
+
 # The flock's zone and the feeding spot beside it (x, z; the spot's offset from the zone).
 FLOCK_CENTER = (-8.0, 12.0)
 FEEDER_OFFSET = (4.5, -6.0)
 FLOCK_CLEAR = [(FLOCK_CENTER[0], FLOCK_CENTER[1], 5.5),
                (FLOCK_CENTER[0] + FEEDER_OFFSET[0], FLOCK_CENTER[1] + FEEDER_OFFSET[1], 2.0)]
+
+# Everyone who may come between the following camera and the player: they fade out when nearer
+# to the lens than the player.
+CHARACTERS = questkit.character_ids() + ["stroller", "patroller", "nightMonster"]
 
 # Room kept free round each of them (x, z, radius in metres) when the props are scattered.
 PHOTO_SPOTS = [
@@ -175,13 +210,16 @@ def world():
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
         obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
-            # Keeps the player on the bank: a low dome over the water, on a layer that only the
-            # player meets (rays looking for a target in the pond pass through it).
+            # Keeps the player out of the water and lets everyone up to its edge: an upright wall
+            # round the pond along the shore (a tall capsule), on a layer that only the player
+            # meets (rays looking for a target in the pond pass through it).
             obj("Bank", layer=LAYER_BLOCKER,
-                components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
+                components=[comp("CapsuleCollider", center=[0, 0, 0], radius=POND_WALL_RADIUS,
+                                 height=r(2 * POND_WALL_RADIUS + POND_WALL_SPAN))]),
         ]),
-    ] + fence() + props() + monsterskit.pond_monsters(pond) + [
-        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)), monsterskit.night_fall()] + \
+    ] + fence() + rim() + props() + monsterskit.pond_monsters(pond) + [
+        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)),
+        monsterskit.night_fall(duration=questkit.night_fade_seconds())] + \
         birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
         questkit.world(on_ground) + \
         walkerskit.walkers(on_ground)
@@ -238,7 +276,7 @@ def scene():
             walkerskit.arrow_canvas(),
             # The interaction first: the hub's reference to it names the player's first component.
             photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE,
-                            first_components=walkerskit.player_interaction()),
+                            first_components=walkerskit.player_interaction(), characters=CHARACTERS),
             rig(),
             photokit.target_registry(),
             photokit.sound_manager(),
