@@ -271,6 +271,8 @@ SceneObject* ById(Scene& scene, const std::string& id) {
 class FeelProbe : public Component {
 public:
     static constexpr const char* kTypeName = "FeelProbe";
+    // After everything that places the camera and the bubbles.
+    static void Describe(TypeBuilder<FeelProbe>& t) { t.Order(2000); }
     std::vector<FeelFrame>* out = nullptr;
 
     void OnLateUpdate() override {
@@ -427,12 +429,13 @@ TEST_F(MeadowProbe, SpeechBubblesStayWholeOnScreenClearOfThePlayerAndPointAtTheS
                                     b.playerMin.y < b.max.y;
             EXPECT_FALSE(overPlayer) << "the bubble covers the player";
             // The tail's tip: its corner farthest out of the card; it leans towards the speaker.
-            const Vec2 centre = (b.min + b.max) * 0.5f;
             const Vec2 tailMid = (b.tail[0] + b.tail[2]) * 0.5f;
+            auto outside = [&b](Vec2 c) { return Magnitude(c - glm::clamp(c, b.min, b.max)); };
             Vec2 tip = b.tail[0];
             for (const Vec2& c : b.tail) {
-                if (Magnitude(c - centre) > Magnitude(tip - centre)) tip = c;
+                if (outside(c) > outside(tip)) tip = c;
             }
+            EXPECT_GT(outside(tip), 5.f) << "the tail's tip shows beyond the card";
             const bool speakerOutside = b.speaker.x < b.min.x || b.speaker.x > b.max.x || b.speaker.y < b.min.y ||
                                         b.speaker.y > b.max.y;
             if (speakerOutside) {

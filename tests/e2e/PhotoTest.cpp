@@ -93,7 +93,7 @@ public:
         FrameState f;
         f.realtime = scene().time().realtime();
         f.canPhoto = photo.canPhoto();
-        f.stillShown = Find("/CameraCanvas/PhotoScreen/Still").activeInHierarchy();
+        f.stillShown = Find("/CameraCanvas/CameraView/PhotoScreen/Still").activeInHierarchy();
         f.controlsShown = Find("/CameraCanvas/CameraControls").activeInHierarchy();
         f.continueShown = Find("/CameraCanvas/ContinueButton").activeInHierarchy();
         f.showPhoto = PlayerManager::Instance()->isShowPhoto();
