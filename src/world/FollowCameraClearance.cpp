@@ -35,6 +35,8 @@ void FollowCameraClearance::Describe(TypeBuilder<FollowCameraClearance>& t) {
         .Field("fadeSeconds", &FollowCameraClearance::fadeSeconds)
         .Field("fadedAlpha", &FollowCameraClearance::fadedAlpha)
         .Field("fadeMargin", &FollowCameraClearance::fadeMargin)
+        .Field("playerFadeFrom", &FollowCameraClearance::playerFadeFrom)
+        .Field("playerFadeTo", &FollowCameraClearance::playerFadeTo)
         .Order(kPhaseOrder)
         .Validate([](const FollowCameraClearance& c) -> std::optional<std::string> {
             if (c._pivot.missing()) return "_pivot naming the object the camera follows (the player)";
@@ -47,23 +49,25 @@ void FollowCameraClearance::Describe(TypeBuilder<FollowCameraClearance>& t) {
 void FollowCameraClearance::OnFirstFrame() {
     rest_ = transform().localPosition();
     distance_ = Magnitude(rest_);
-    if (SceneObject* model = _playerModel.get()) {
-        for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) playerRenderers_.emplace_back(r);
-    }
+    if (SceneObject* model = _playerModel.get()) Collect(*model, player_);
     for (const Ref<SceneObject>& ref : _characters) {
         SceneObject* o = ref.get();
         if (!o) continue;
         Character c;
-        c.object = o;
-        for (MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>(true)) {
-            c.renderers.emplace_back(r);
-            for (const auto& m : r->materials()) {
-                if (m) c.materials.push_back(FadedMaterial{m, m->color.a, m->transparent});
-            }
-        }
+        Collect(*o, c);
         characters_.push_back(std::move(c));
     }
     started_ = true;
+}
+
+void FollowCameraClearance::Collect(SceneObject& o, Character& into) {
+    into.object = &o;
+    for (MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>(true)) {
+        into.renderers.emplace_back(r);
+        for (const auto& m : r->materials()) {
+            if (m) into.materials.push_back(FadedMaterial{m, m->color.a, m->transparent});
+        }
+    }
 }
 
 void FollowCameraClearance::OnLateUpdate() {
@@ -118,10 +122,19 @@ bool FollowCameraClearance::NearestDistance(const std::vector<Ref<MeshRenderer>>
 }
 
 void FollowCameraClearance::Fade(float dt) {
+    // The player, by how far in the camera has come: at once, as the camera moves.
+    if (!player_.renderers.empty() && playerFadeFrom > playerFadeTo) {
+        const float whole = Clamp01((distance_ - playerFadeTo) / (playerFadeFrom - playerFadeTo));
+        const float opacity = fadedAlpha + (1.f - fadedAlpha) * whole;
+        if (opacity != player_.opacity) {
+            player_.opacity = opacity;
+            Apply(player_);
+        }
+    }
     if (characters_.empty()) return;
     const Vec3 lens = transform().position();
     float player = 0.f;
-    if (!NearestDistance(playerRenderers_, lens, player)) {
+    if (!NearestDistance(player_.renderers, lens, player)) {
         const SceneObject* pivot = _pivot.get();
         player = pivot ? Magnitude(pivot->transform().position() + kVecUp * pivotHeight - lens) : 0.f;
     }

@@ -50,6 +50,11 @@ public:
     /// A character counts as nearer once it is this much nearer than the player, metres (so one
     /// standing beside the player does not flicker).
     float fadeMargin = 0.3f;
+    /// The player's model fades too while the camera is pulled in this close to the head (its
+    /// back and hair would fill the screen), metres: whole from `playerFadeFrom` in, gone at
+    /// `playerFadeTo`.
+    float playerFadeFrom = 1.2f;
+    float playerFadeTo = 0.5f;
 
     /// The camera's distance from the head now.
     float distance() const { return distance_; }
@@ -57,6 +62,8 @@ public:
     Vec3 restPosition() const { return rest_; }
     /// A character's opacity now (1 when it is not one of `_characters`).
     float OpacityOf(const SceneObject& character) const;
+    /// The player's model's opacity now.
+    float playerOpacity() const { return player_.opacity; }
 
     void OnFirstFrame() override;
     void OnLateUpdate() override;
@@ -75,6 +82,7 @@ private:
     };
 
     void Fade(float dt);
+    static void Collect(SceneObject& o, Character& into);
     static void Apply(Character& c);
     static bool NearestDistance(const std::vector<Ref<MeshRenderer>>& renderers, Vec3 from, float& distance);
 
@@ -82,7 +90,7 @@ private:
     float distance_ = 0.f;
     bool started_ = false;
     std::vector<Character> characters_;
-    std::vector<Ref<MeshRenderer>> playerRenderers_;
+    Character player_;
 };
 
 }  // namespace sq

@@ -245,6 +245,7 @@ struct FeelFrame {
     bool cameraInside = false;
     Vec3 camera{0.f};
     float ashOpacity = 1.f;
+    float playerOpacity = 1.f;
     float light = 0.f;
     std::string ashText;
     bool monsterOut = false;
@@ -283,6 +284,7 @@ public:
         f.camera = cam.transform().position();
         f.cameraInside = Physics::CheckSphere(f.camera, camera.nearClipPlane, kSeenLayers);
         f.ashOpacity = cam.GetComponent<FollowCameraClearance>()->OpacityOf(Find("/Old Ash/Body"));
+        f.playerOpacity = cam.GetComponent<FollowCameraClearance>()->playerOpacity();
         f.light = Find("/FollowRig/Sun").GetComponent<Light>()->intensity;
         SceneObject* ashLine = ById(scene(), "elderGiverBubbleText");
         f.ashText = ashLine ? ashLine->GetComponent<Text>()->text : "";
@@ -359,8 +361,8 @@ void Turn(std::ostringstream& s, double at, int sweeps) {
 }
 
 // The following camera never ends up inside anything solid: turning round beside Old Ash,
-// backing into a tree, standing with the night monster behind. Old Ash fades out while he is
-// nearer to the lens than the player, and comes back when he is not.
+// backing into a tree (and, in the night's test, with the night monster behind). Old Ash fades
+// out while he is nearer to the lens than the player, and comes back when he is not.
 TEST_F(MeadowProbe, TheFollowingCameraStaysOutOfEverythingSolidAndNearCharactersFade) {
     std::ostringstream s;
     // Beside Old Ash, facing away from him: he stands between the camera and the player's side.
@@ -389,6 +391,10 @@ TEST_F(MeadowProbe, TheFollowingCameraStaysOutOfEverythingSolidAndNearCharacters
     };
     EXPECT_FLOAT_EQ(at(0.9).ashOpacity, 0.f);
     EXPECT_FLOAT_EQ(at(8.9).ashOpacity, 1.f);
+    // Backed up against the tree the camera is at the player's head: the player fades instead of
+    // filling the screen with hair; out in the open the player is whole again.
+    EXPECT_LT(at(6.9).playerOpacity, 0.5f);
+    EXPECT_FLOAT_EQ(at(8.9).playerOpacity, 1.f);
 }
 
 // The speech bubbles of Lily and Finn while the player turns on the spot beside each: whole

@@ -96,19 +96,29 @@ def free_spot(rng, taken, radius, rmin=9.0, rmax=36.0, keep_clear=3.0):
     raise RuntimeError("no free spot left")
 
 
+# Tree colliders (metres at scale 1): the round tree's trunk; the pine's lowest branches at head
+# height (tools/modelgen/props.py: its lowest tier is 1.55 m wide at 0.75 m, closing at 2.55 m).
+TREE_TRUNK_RADIUS = 0.35
+PINE_BRANCH_RADIUS = 0.9
+
+
 def props():
     rng = random.Random(20261222)
     # The start, the photo corner and the actors' places stay clear.
     taken = [(0.0, 0.0, 6.0)] + PHOTO_SPOTS + monsterskit.KEEP_CLEAR + questkit.KEEP_CLEAR + FLOCK_CLEAR
     out = []
-    # Trees: pines and round trees, denser towards the edge so the meadow feels enclosed.
+    # Trees: pines and round trees, denser towards the edge so the meadow feels enclosed. A round
+    # tree's crown is high above the head, so its collider is the trunk; a pine's branches reach
+    # down to the knees, so its collider is as wide as they are at head height: nobody (nor the
+    # camera behind the player) stands inside them.
     for i in range(34):
         kind = "tree_cone" if i % 3 else "tree_round"
         x, z = free_spot(rng, taken, 2.2, rmin=14.0 if i < 24 else 9.0, rmax=37.0)
         s = rng.uniform(0.85, 1.25)
+        reach = PINE_BRANCH_RADIUS if kind == "tree_cone" else TREE_TRUNK_RADIUS
         out.append(obj(f"Tree{i:02d}", on_ground(x, z, -0.05), (0, rng.uniform(0, 360), 0), s,
                        model=f"models/{kind}.gltf",
-                       components=[comp("CapsuleCollider", center=[0, 1.5, 0], radius=r(0.35 * s), height=3.0)]))
+                       components=[comp("CapsuleCollider", center=[0, 1.5, 0], radius=r(reach * s), height=3.0)]))
     for i in range(12):
         x, z = free_spot(rng, taken, 1.2)
         s = rng.uniform(0.8, 1.3)
