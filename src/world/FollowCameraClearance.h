@@ -53,8 +53,8 @@ public:
     /// The player's model fades too while the camera is pulled in this close to the head (its
     /// back and hair would fill the screen), metres: whole from `playerFadeFrom` in, gone at
     /// `playerFadeTo`.
-    float playerFadeFrom = 1.2f;
-    float playerFadeTo = 0.5f;
+    float playerFadeFrom = 1.4f;
+    float playerFadeTo = 1.0f;
 
     /// The camera's distance from the head now.
     float distance() const { return distance_; }
