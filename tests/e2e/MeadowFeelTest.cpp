@@ -361,7 +361,8 @@ void Turn(std::ostringstream& s, double at, int sweeps) {
 }
 
 // The following camera never ends up inside anything solid: turning round beside Old Ash,
-// backing into a tree (and, in the night's test, with the night monster behind). Old Ash fades
+// backing into a tree, with a tree where it would hang (and, in the night's test, with the night
+// monster behind). Old Ash fades
 // out while he is nearer to the lens than the player, and comes back when he is not.
 TEST_F(MeadowProbe, TheFollowingCameraStaysOutOfEverythingSolidAndNearCharactersFade) {
     std::ostringstream s;
@@ -375,7 +376,9 @@ TEST_F(MeadowProbe, TheFollowingCameraStaysOutOfEverythingSolidAndNearCharacters
       << R"({"at": 5.32, "touch": "move", "x": 270, "y": 20},)"
       << R"({"at": 7.0, "touch": "up", "x": 270, "y": 20},)";
     Place(s, 7.5, 0.0, 1.0, 0.0, 0.0);
-    ASSERT_EQ(Play(Script(s, 9.0)), kExitOk);
+    // With a round tree (Tree00) just where the camera hangs, 4.6 m behind the player.
+    Place(s, 9.0, -18.35, 1.5, 0.704 + 4.6, 0.0);
+    ASSERT_EQ(Play(Script(s, 10.0)), kExitOk);
     ASSERT_FALSE(frames.empty());
     for (const FeelFrame& f : frames) {
         EXPECT_FALSE(f.cameraInside) << "at " << f.t << " s the camera is inside something, at " << f.camera.x << ", "
