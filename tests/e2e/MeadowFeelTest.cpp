@@ -188,6 +188,34 @@ TEST(MeadowRim, NobodyWalksOffTheMeadowInAnyDirection) {
     }
 }
 
+// --- the pond ---
+
+// Walking at the pond from every side, the player stops with its feet at the water's edge (5.6 to
+// 5.9 m from the pond's centre), not metres short of it, and never in the water.
+TEST(MeadowPond, TheShoreStopsThePlayerAtTheWatersEdge) {
+    constexpr double kCx = 12.0, kCz = 10.0, kFrom = 9.5, kWalk = 2.5;
+    GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
+    std::ostringstream s;
+    double t = 0.3;
+    for (int dir = 0; dir < 8; ++dir) {
+        const double a = dir * kPi / 4.0;
+        const double x = kCx + std::sin(a) * kFrom, z = kCz + std::cos(a) * kFrom;
+        Place(s, t, x, 1.5, z, YawTowards(x, z, kCx, kCz));
+        Walk(s, t + 0.3, kWalk);
+        s << R"({"at": )" << t + 0.4 + kWalk << R"(, "dump": "pond-)" << dir << R"(.json"},)";
+        t += kWalk + 0.8;
+    }
+    ASSERT_EQ(run.Play(Script(s, t)), kExitOk);
+    for (int dir = 0; dir < 8; ++dir) {
+        SCOPED_TRACE("from " + std::to_string(dir * 45) + " degrees round the pond");
+        const json d = run.Dump("pond-" + std::to_string(dir) + ".json");
+        const json& p = ById(d, "player")["position"];
+        const double out = std::hypot(p[0].get<double>() - kCx, p[2].get<double>() - kCz);
+        EXPECT_GT(out, 5.6) << "kept out of the water";
+        EXPECT_LT(out, 6.2) << "up to the water's edge";
+    }
+}
+
 // --- the live view ---
 
 // The photo camera's live view is up from the frame the camera is raised (before the raise clip
@@ -228,9 +256,9 @@ TEST(MeadowLiveView, ShowsFromTheRaiseAndAgainAtTheEndOfTheShot) {
 
 // --- what a probe sees every frame ---
 
-// Obstacles a camera must never be inside: everything solid that can be seen (not the
-// interface, the player's own colliders, the unseen walls or the bursts' layer).
-constexpr uint32_t kSeenLayers = ~((1u << 5) | (1u << 8) | (1u << 9) | (1u << 10));
+// Obstacles a camera must never be inside: everything solid, the unseen walls included (not the
+// interface, the player's own colliders or the bursts' layer).
+constexpr uint32_t kSolidLayers = ~((1u << 5) | (1u << 8) | (1u << 10));
 
 struct BubbleFrame {
     std::string giver;
@@ -282,7 +310,7 @@ public:
         SceneObject& cam = Find("/Player/Main Camera");
         const Camera& camera = *cam.GetComponent<Camera>();
         f.camera = cam.transform().position();
-        f.cameraInside = Physics::CheckSphere(f.camera, camera.nearClipPlane, kSeenLayers);
+        f.cameraInside = Physics::CheckSphere(f.camera, camera.nearClipPlane, kSolidLayers);
         f.ashOpacity = cam.GetComponent<FollowCameraClearance>()->OpacityOf(Find("/Old Ash/Body"));
         f.playerOpacity = cam.GetComponent<FollowCameraClearance>()->playerOpacity();
         f.light = Find("/FollowRig/Sun").GetComponent<Light>()->intensity;
@@ -361,8 +389,8 @@ void Turn(std::ostringstream& s, double at, int sweeps) {
 }
 
 // The following camera never ends up inside anything solid: turning round beside Old Ash,
-// backing into a tree, with a tree where it would hang (and, in the night's test, with the night
-// monster behind). Old Ash fades
+// backing into a tree, with a tree where it would hang, with the pond or the meadow's rim behind
+// (and, in the night's test, with the night monster behind). Old Ash fades
 // out while he is nearer to the lens than the player, and comes back when he is not.
 TEST_F(MeadowProbe, TheFollowingCameraStaysOutOfEverythingSolidAndNearCharactersFade) {
     std::ostringstream s;
@@ -378,7 +406,10 @@ TEST_F(MeadowProbe, TheFollowingCameraStaysOutOfEverythingSolidAndNearCharacters
     Place(s, 7.5, 0.0, 1.0, 0.0, 0.0);
     // With a round tree (Tree00) just where the camera hangs, 4.6 m behind the player.
     Place(s, 9.0, -18.35, 1.5, 0.704 + 4.6, 0.0);
-    ASSERT_EQ(Play(Script(s, 10.0)), kExitOk);
+    // At the water's edge with the pond behind, and at the meadow's rim with the rim behind.
+    Place(s, 10.0, 12.0, 1.0, 4.1, 180.0);
+    Place(s, 11.0, 33.6, 3.0, 0.0, 270.0);
+    ASSERT_EQ(Play(Script(s, 12.0)), kExitOk);
     ASSERT_FALSE(frames.empty());
     for (const FeelFrame& f : frames) {
         EXPECT_FALSE(f.cameraInside) << "at " << f.t << " s the camera is inside something, at " << f.camera.x << ", "

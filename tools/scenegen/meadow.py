@@ -163,14 +163,36 @@ def fence():
     return out
 
 
-# The water's edge lies 5.6 to 5.9 m from the pond's centre; the wall stands so far in that the
-# player (a capsule of 0.3 m) stops with its feet at the edge.
-POND_WALL_RADIUS = 5.45
-POND_WALL_SPAN = 8.0     # metres of upright wall round the water level, above and below
+# The water's edge lies 5.6 to 5.9 m from the pond's centre; an unseen low wall stands so far
+# in that the player (a capsule of 0.3 m) stops with its feet at the edge. It is higher than the
+# player and lower than the camera that hangs behind the player, so the camera passes over it.
+POND_WALL_RADIUS = 5.45   # its outer face, from the pond's centre
+POND_WALL_SECTIONS = 32
+POND_WALL_DEPTH = 0.4
+POND_WALL_BELOW = 1.6     # metres below the water (the basin is 1.1 m deep)...
+POND_WALL_ABOVE = 2.0     # ...and above it (the camera hangs 2.7 m above the player's feet)
+
+
+def pond_wall():
+    """The wall along the shore: boxes end to end round the water, on a layer that only the
+    player meets (rays looking for a target in the pond pass through it), placed in the pond's
+    own space (its origin at the water's centre and level)."""
+    out = []
+    mid = POND_WALL_RADIUS - POND_WALL_DEPTH / 2
+    chord = 2 * POND_WALL_RADIUS * math.sin(math.pi / POND_WALL_SECTIONS)
+    for i in range(POND_WALL_SECTIONS):
+        a = 2 * math.pi * (i + 0.5) / POND_WALL_SECTIONS
+        yaw = math.degrees(math.atan2(math.cos(a), math.sin(a)))
+        out.append(obj(f"Shore{i:02d}", (mid * math.cos(a), 0, mid * math.sin(a)), (0, r(yaw), 0),
+                       layer=LAYER_BLOCKER,
+                       components=[comp("BoxCollider", center=[0, r((POND_WALL_ABOVE - POND_WALL_BELOW) / 2), 0],
+                                        size=[r(chord + 0.1), r(POND_WALL_ABOVE + POND_WALL_BELOW), POND_WALL_DEPTH])]))
+    return out
 
 # The meadow's rim: nobody walks off the ground (it ends 40 m out from the middle). Beyond the
 # trees and the fog an unseen wall runs round at this radius, well inside the ground's edge so
-# that the camera behind the player still looks over ground.
+# that the camera behind the player still looks over ground. It is solid for the camera too (on
+# the world's layer): with the player's back to it the camera comes in, never into the wall.
 RIM_RADIUS = 35.0
 RIM_SECTIONS = 48
 RIM_DEPTH = 1.0          # metres, across the wall
@@ -188,7 +210,7 @@ def rim():
         # Facing out from the middle: the box's depth runs across the wall, its width along it.
         yaw = math.degrees(math.atan2(math.cos(a), math.sin(a)))
         ground = height(x, z)
-        out.append(obj(f"Rim{i:02d}", (x, ground, z), (0, r(yaw), 0), layer=LAYER_BLOCKER,
+        out.append(obj(f"Rim{i:02d}", (x, ground, z), (0, r(yaw), 0),
                        components=[comp("BoxCollider", center=[0, r((RIM_ABOVE - RIM_BELOW) / 2), 0],
                                         size=[r(chord + RIM_DEPTH), r(RIM_ABOVE + RIM_BELOW), RIM_DEPTH])]))
     return out
@@ -220,12 +242,8 @@ def world():
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
         obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
-            # Keeps the player out of the water and lets everyone up to its edge: an upright wall
-            # round the pond along the shore (a tall capsule), on a layer that only the player
-            # meets (rays looking for a target in the pond pass through it).
-            obj("Bank", layer=LAYER_BLOCKER,
-                components=[comp("CapsuleCollider", center=[0, 0, 0], radius=POND_WALL_RADIUS,
-                                 height=r(2 * POND_WALL_RADIUS + POND_WALL_SPAN))]),
+            # Keeps the player out of the water and lets everyone up to its edge.
+            obj("Bank", children=pond_wall()),
         ]),
     ] + fence() + rim() + props() + monsterskit.pond_monsters(pond) + [
         monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)),
