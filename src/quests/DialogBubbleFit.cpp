@@ -102,6 +102,14 @@ void DialogBubbleFit::OnLateUpdate() {
                         static_cast<float>(Screen::height()) - safeInset.w * k)};
     Vec2 d(Fit(drawn.min.x, drawn.max.x, safe.min.x, safe.max.x),
            Fit(drawn.min.y, drawn.max.y, safe.min.y, safe.max.y));
+    // Pushed down over its own speaker (a speaker near the top): below the speaker instead, as
+    // far under it as it was authored over it.
+    const Vec3 speaker3 = parent->position();
+    const Vec2 speaker(speaker3.x, speaker3.y);
+    if (const Box at = drawn.Moved(d); speaker.x > at.min.x && speaker.x < at.max.x && speaker.y > at.min.y &&
+                                       speaker.y < at.max.y) {
+        d.y += speaker.y - offsetMin_.y * pixelsPerUnit - at.max.y;
+    }
 
     // Clear of the player: the least move up, down or sideways that stays in the safe area.
     const Camera* camera = viewCamera.get() ? viewCamera.get() : Camera::main();
@@ -141,8 +149,7 @@ void DialogBubbleFit::OnLateUpdate() {
     shift_ = d / pixelsPerUnit;
     self->offsetMin = offsetMin_ + shift_;
     self->offsetMax = offsetMax_ + shift_;
-    const Vec3 speaker = parent->position();
-    PlaceTail(Vec2(speaker.x, speaker.y), drawn.min + d, pixelsPerUnit);
+    PlaceTail(speaker, drawn.min + d, pixelsPerUnit);
 }
 
 void DialogBubbleFit::PlaceTail(Vec2 speaker, Vec2 bubbleMin, float pixelsPerUnit) {

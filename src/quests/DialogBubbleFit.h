@@ -13,7 +13,7 @@ class WidgetRect;
 /// the anchor has placed the rig, moves the bubble so that it lies whole inside the screen's safe
 /// area and clear of the player character, and turns its tail to point at the speaker from the
 /// side of the bubble that faces it. With room to spare the bubble stays where it was authored,
-/// right above the speaker.
+/// right above the speaker; a speaker too near the top of the screen has it below instead.
 class DialogBubbleFit : public Component {
 public:
     static constexpr const char* kTypeName = "DialogBubbleFit";
