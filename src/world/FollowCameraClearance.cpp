@@ -21,6 +21,10 @@ namespace {
 constexpr float kSkin = 0.02f;
 // Closer than this to the place it eases to, the camera is put there (metres).
 constexpr float kSnap = 0.001f;
+// No character's parts reach farther than this from its object's origin (metres): one whose
+// origin is farther than the player's nearest point plus this from the lens is not nearer, and
+// its parts' bounds need no look.
+constexpr float kCharacterReach = 2.5f;
 
 }  // namespace
 
@@ -140,8 +144,10 @@ void FollowCameraClearance::Fade(float dt) {
     }
     const float step = fadeSeconds > 0.f ? dt / fadeSeconds : 1.f;
     for (Character& c : characters_) {
+        const SceneObject* o = c.object.get();
         float d = 0.f;
-        const bool nearer = NearestDistance(c.renderers, lens, d) && d < player - fadeMargin;
+        const bool near = o && Magnitude(o->transform().position() - lens) < player + kCharacterReach;
+        const bool nearer = near && NearestDistance(c.renderers, lens, d) && d < player - fadeMargin;
         const float target = nearer ? fadedAlpha : 1.f;
         const float before = c.opacity;
         if (c.opacity < target) c.opacity = std::min(target, c.opacity + step * (1.f - fadedAlpha));
