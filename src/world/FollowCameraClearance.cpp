@@ -52,7 +52,6 @@ void FollowCameraClearance::Describe(TypeBuilder<FollowCameraClearance>& t) {
 
 void FollowCameraClearance::OnFirstFrame() {
     rest_ = transform().localPosition();
-    distance_ = Magnitude(rest_);
     if (SceneObject* model = _playerModel.get()) Collect(*model, player_);
     for (const Ref<SceneObject>& ref : _characters) {
         SceneObject* o = ref.get();
@@ -95,7 +94,8 @@ void FollowCameraClearance::OnLateUpdate() {
             clear = std::max(0.f, hit.distance - kSkin);
         }
         clear = std::min(clear, full);
-        if (clear < distance_) {
+        if (!placed_ || clear < distance_) {
+            placed_ = true;
             distance_ = clear;  // in at once: never inside
         } else {
             const float k = easeOutSeconds > 0.f ? 1.f - std::exp(-dt / easeOutSeconds) : 1.f;

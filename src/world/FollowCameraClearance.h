@@ -88,6 +88,7 @@ private:
 
     Vec3 rest_{0.f};  // local position where the camera hangs
     float distance_ = 0.f;
+    bool placed_ = false;  // distance_ holds a place along the way
     bool started_ = false;
     std::vector<Character> characters_;
     Character player_;
