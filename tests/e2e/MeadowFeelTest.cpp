@@ -366,8 +366,9 @@ private:
 
 class MeadowProbe : public ::testing::Test {
 protected:
-    int Play(const std::string& script) {
-        run.options.scriptPath = run.dir.Write("script.json", script).string();
+    int Play(const std::string& script) { return PlayFile(run.dir.Write("script.json", script).string()); }
+    int PlayFile(const std::string& path) {
+        run.options.scriptPath = path;
         App app;
         app.afterLoad = [this](Scene& scene) { scene.CreateObject("Feel Probe").AddComponent<FeelProbe>()->out = &frames; };
         return app.Run(run.options);
@@ -375,6 +376,40 @@ protected:
     GameRun run{SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json"};
     std::vector<FeelFrame> frames;
 };
+
+// A bubble as drawn: whole inside the safe area (24 canvas units in from the sides and the
+// bottom, 96 from the top), clear of the player's model, its tail's tip out of the card and
+// turned towards the speaker. True when the speaker is beside the card (it was moved in).
+bool ExpectBubbleFits(const FeelFrame& f, const BubbleFrame& b) {
+    SCOPED_TRACE(b.giver + " at " + std::to_string(f.t) + " s");
+    const float k = static_cast<float>(Screen::width()) / 1080.f;  // pixels per canvas unit
+    const Vec2 safeMin(24.f * k, 24.f * k);
+    const Vec2 safeMax(static_cast<float>(Screen::width()) - 24.f * k, static_cast<float>(Screen::height()) - 96.f * k);
+    EXPECT_GE(b.min.x, safeMin.x - 0.5f);
+    EXPECT_GE(b.min.y, safeMin.y - 0.5f);
+    EXPECT_LE(b.max.x, safeMax.x + 0.5f);
+    EXPECT_LE(b.max.y, safeMax.y + 0.5f);
+    const bool overPlayer =
+        b.min.x < b.playerMax.x && b.playerMin.x < b.max.x && b.min.y < b.playerMax.y && b.playerMin.y < b.max.y;
+    EXPECT_FALSE(overPlayer) << "the bubble covers the player";
+    // The tail's tip: its corner farthest out of the card; it leans towards the speaker.
+    const Vec2 tailMid = (b.tail[0] + b.tail[2]) * 0.5f;
+    auto outside = [&b](Vec2 c) { return Magnitude(c - glm::clamp(c, b.min, b.max)); };
+    Vec2 tip = b.tail[0];
+    for (const Vec2& c : b.tail) {
+        if (outside(c) > outside(tip)) tip = c;
+    }
+    EXPECT_GT(outside(tip), 5.f) << "the tail's tip shows beyond the card";
+    const bool speakerOutside =
+        b.speaker.x < b.min.x || b.speaker.x > b.max.x || b.speaker.y < b.min.y || b.speaker.y > b.max.y;
+    if (speakerOutside) {
+        const Vec2 toTip = glm::normalize(tip - tailMid);
+        const Vec2 toSpeaker = glm::normalize(b.speaker - tailMid);
+        EXPECT_GT(glm::dot(toTip, toSpeaker), std::cos(55.f * static_cast<float>(kPi) / 180.f))
+            << "the tail points away from the speaker";
+    }
+    return b.speaker.x < b.min.x || b.speaker.x > b.max.x;
+}
 
 // Drags sideways in steps: 500 px turn the player by 500 × 180 / 960 degrees.
 void Turn(std::ostringstream& s, double at, int sweeps) {
@@ -453,38 +488,11 @@ TEST_F(MeadowProbe, SpeechBubblesStayWholeOnScreenClearOfThePlayerAndPointAtTheS
         }
     }
     ASSERT_EQ(Play(Script(s, t)), kExitOk);
-    const float k = static_cast<float>(Screen::width()) / 1080.f;  // pixels per canvas unit
-    const Vec2 safeMin(24.f * k, 24.f * k);
-    const Vec2 safeMax(static_cast<float>(Screen::width()) - 24.f * k, static_cast<float>(Screen::height()) - 96.f * k);
     int seen = 0, movedIn = 0;
     for (const FeelFrame& f : frames) {
         for (const BubbleFrame& b : f.bubbles) {
-            SCOPED_TRACE(b.giver + " at " + std::to_string(f.t) + " s");
             ++seen;
-            EXPECT_GE(b.min.x, safeMin.x - 0.5f);
-            EXPECT_GE(b.min.y, safeMin.y - 0.5f);
-            EXPECT_LE(b.max.x, safeMax.x + 0.5f);
-            EXPECT_LE(b.max.y, safeMax.y + 0.5f);
-            const bool overPlayer = b.min.x < b.playerMax.x && b.playerMin.x < b.max.x && b.min.y < b.playerMax.y &&
-                                    b.playerMin.y < b.max.y;
-            EXPECT_FALSE(overPlayer) << "the bubble covers the player";
-            // The tail's tip: its corner farthest out of the card; it leans towards the speaker.
-            const Vec2 tailMid = (b.tail[0] + b.tail[2]) * 0.5f;
-            auto outside = [&b](Vec2 c) { return Magnitude(c - glm::clamp(c, b.min, b.max)); };
-            Vec2 tip = b.tail[0];
-            for (const Vec2& c : b.tail) {
-                if (outside(c) > outside(tip)) tip = c;
-            }
-            EXPECT_GT(outside(tip), 5.f) << "the tail's tip shows beyond the card";
-            const bool speakerOutside = b.speaker.x < b.min.x || b.speaker.x > b.max.x || b.speaker.y < b.min.y ||
-                                        b.speaker.y > b.max.y;
-            if (speakerOutside) {
-                const Vec2 toTip = glm::normalize(tip - tailMid);
-                const Vec2 toSpeaker = glm::normalize(b.speaker - tailMid);
-                EXPECT_GT(glm::dot(toTip, toSpeaker), std::cos(55.f * static_cast<float>(kPi) / 180.f))
-                    << "the tail points away from the speaker";
-            }
-            if (b.speaker.x < b.min.x || b.speaker.x > b.max.x) ++movedIn;
+            movedIn += ExpectBubbleFits(f, b) ? 1 : 0;
         }
     }
     EXPECT_GT(seen, 100) << "the bubbles were on screen";
@@ -528,6 +536,22 @@ TEST_F(MeadowProbe, NightFallsWhileOldAshSaysSoAndOnlyThenTheMonsterComesOut) {
     EXPECT_LT(nightfall, typedTo + 1.0);
     EXPECT_GT(frames.back().t, nightfall + 30.0) << "a long night was watched";
     for (const FeelFrame& f : frames) EXPECT_FALSE(f.cameraInside) << "at " << f.t << " s";
+}
+
+// The whole game as its script plays it (assets/scripts/full-game.json): the following camera is
+// never inside anything solid and every bubble on screen fits, from the first quest to the chase.
+TEST_F(MeadowProbe, ThroughTheWholeGameTheCameraStaysClearAndEveryBubbleFits) {
+    ASSERT_EQ(PlayFile(std::string(SQ_E2E_PHOTO_ASSETS) + "/scripts/full-game.json"), kExitOk);
+    ASSERT_GT(frames.size(), 3000u) << "the whole game was played";
+    int bubbles = 0;
+    for (const FeelFrame& f : frames) {
+        EXPECT_FALSE(f.cameraInside) << "at " << f.t << " s the camera is inside something";
+        for (const BubbleFrame& b : f.bubbles) {
+            ExpectBubbleFits(f, b);
+            ++bubbles;
+        }
+    }
+    EXPECT_GT(bubbles, 1000) << "the givers talked on screen";
 }
 
 }  // namespace
