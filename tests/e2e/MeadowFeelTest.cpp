@@ -2,6 +2,10 @@
 // every side, the context button beside the feeding table, the meadow's rim, the live view around
 // a shot, the following camera, the speech bubbles near the screen's edges, and the night (the
 // monster only out after dark, Old Ash's lines paced with the fade).
+//
+// Index: script helpers (Walk, Place, Script); by state dumps: MeadowContextButton, MeadowRim,
+// MeadowPond, MeadowLiveView; by a probe that records every frame (FeelProbe, MeadowProbe,
+// ExpectBubbleFits): the following camera, the speech bubbles, the night, the whole game.
 #include <gtest/gtest.h>
 
 #include <array>
