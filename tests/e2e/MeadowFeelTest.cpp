@@ -45,7 +45,7 @@ struct Giver {
 const Giver kGivers[] = {
     {"girlGiver", 0.9, 11.5},
     {"birdwatcherGiver", -7.5, 4.5},
-    {"fisherGiver", 12.5, 0.8},
+    {"fisherGiver", 12.5, 0.2},
     {"elderGiver", -9.5, -10.5},
 };
 

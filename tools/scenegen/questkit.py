@@ -70,7 +70,7 @@ GIVERS = [
                 "Could you get three of them in one photo?",
                 "Walk slowly, or they'll all fly away!",
                 "Put some food out and they'll come back."]),
-    dict(key="fisher", id_=3, name="Finn", model="fisher", spot=(12.5, 0.8), facing=-4.0,
+    dict(key="fisher", id_=3, name="Finn", model="fisher", spot=(12.5, 0.2), facing=-4.0,
          quest_type=PHOTO_ANIMAL, needs=[("monster", 1)],
          title="The pond monster",
          describe="Finn swears a monster swims in the pond. Bring back a photo as proof.",
