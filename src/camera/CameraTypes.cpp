@@ -1,6 +1,7 @@
 #include "camera/CameraTypes.h"
 
 #include "camera/ButtonPhoto.h"
+#include "camera/CameraModeView.h"
 #include "camera/CameraPhotoController.h"
 #include "camera/EffectComple.h"
 #include "camera/PhotoOutPut.h"
@@ -16,6 +17,7 @@ void RegisterCameraTypes() {
     TypeRegistry::Ensure<ButtonPhoto>();
     TypeRegistry::Ensure<EffectComple>();
     TypeRegistry::Ensure<ShotCurtain>();
+    TypeRegistry::Ensure<CameraModeView>();
 }
 
 }  // namespace sq

@@ -1,6 +1,8 @@
 #include "quests/QuestTypes.h"
 
 #include "quests/DialogAnchor.h"
+#include "quests/DialogBubbleFit.h"
+#include "quests/DialogNightLines.h"
 #include "quests/DialogIcon.h"
 #include "quests/DialogNPCController.h"
 #include "quests/DialogNpc.h"
@@ -24,6 +26,8 @@ void RegisterQuestTypes() {
     TypeRegistry::Ensure<DialogNpc>();
     TypeRegistry::Ensure<SlowTextDisplay>();
     TypeRegistry::Ensure<DialogAnchor>();
+    TypeRegistry::Ensure<DialogNightLines>();
+    TypeRegistry::Ensure<DialogBubbleFit>();
 }
 
 }  // namespace sq

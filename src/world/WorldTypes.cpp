@@ -2,6 +2,7 @@
 
 #include "world/CameraControllTarget.h"
 #include "world/CameraLookAtPlayer.h"
+#include "world/FollowCameraClearance.h"
 #include "world/LookAtCamera.h"
 
 namespace sq {
@@ -10,6 +11,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Ensure<CameraLookAtPlayer>();
     TypeRegistry::Ensure<CameraControllTarget>();
     TypeRegistry::Ensure<LookAtCamera>();
+    TypeRegistry::Ensure<FollowCameraClearance>();
 }
 
 }  // namespace sq

@@ -48,6 +48,7 @@ struct FrameState {
     double realtime = 0.0;
     bool canPhoto = true;
     bool stillShown = false;
+    bool liveShown = false;
     bool controlsShown = false;
     bool continueShown = false;
     bool showPhoto = false;  // the hub holds a shown photo
@@ -93,7 +94,8 @@ public:
         FrameState f;
         f.realtime = scene().time().realtime();
         f.canPhoto = photo.canPhoto();
-        f.stillShown = Find("/CameraCanvas/PhotoScreen/Still").activeInHierarchy();
+        f.stillShown = Find("/CameraCanvas/CameraView/PhotoScreen/Still").activeInHierarchy();
+        f.liveShown = Find("/CameraCanvas/CameraView/PhotoScreen/LiveView").activeInHierarchy();
         f.controlsShown = Find("/CameraCanvas/CameraControls").activeInHierarchy();
         f.continueShown = Find("/CameraCanvas/ContinueButton").activeInHierarchy();
         f.showPhoto = PlayerManager::Instance()->isShowPhoto();
@@ -230,7 +232,8 @@ TEST(PhotoShot, FollowsTheRealTimeStepsOfThePhotoSequence) {
     const int live = range.First([](const FrameState& f) { return f.canPhoto; }, shutter);
     ASSERT_GE(live, 0);
     EXPECT_TRUE(OnTime(range.At(live) - t0, kLiveAt, 4));
-    EXPECT_FALSE(rec.frames[static_cast<size_t>(live)].stillShown) << "the live view is back";
+    EXPECT_FALSE(rec.frames[static_cast<size_t>(live)].stillShown) << "the still is gone";
+    EXPECT_TRUE(rec.frames[static_cast<size_t>(live)].liveShown) << "the live view is back";
     // The clip's event brought the continue button up meanwhile; the controls stay hidden.
     EXPECT_TRUE(rec.frames[static_cast<size_t>(live)].continueShown);
     EXPECT_FALSE(rec.frames[static_cast<size_t>(live)].controlsShown);

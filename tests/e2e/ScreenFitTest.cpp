@@ -69,7 +69,11 @@ TEST_P(ScreenFitTest, ControlsAreOnScreenAndTakeATapAndTheViewKeepsNineBySixteen
                        At(2.5, R"("dump": "b.json")") + "]}"),
               kExitOk);
     const nlohmann::json b = tap.Dump("b.json");
-    EXPECT_TRUE(GameRun::Object(b, "/CameraCanvas/CameraControls/LiveView")["activeInHierarchy"].get<bool>())
+    bool liveView = false;
+    for (const auto& o : b["objects"]) {
+        if (o["name"] == "LiveView") liveView = o["activeInHierarchy"].get<bool>();
+    }
+    EXPECT_TRUE(liveView)
         << s.label << ": the tap at (" << x << ", " << y << ") did not raise the camera";
 }
 

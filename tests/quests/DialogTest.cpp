@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "QuestsScene.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "quests/DialogNightLines.h"
 #include "platform/render/Utf8.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/ColorTags.h"
@@ -160,6 +163,47 @@ TEST_F(DialogTest, WithoutALabelTheRevealEndsAtOnceAndNoNextLineIsAsked) {
     StepFrames(100);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(typewriter->fullText(), "Hello");
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// A character who talks the night in gets its night lines once the sky is dark, and only while
+// its bubble talks (a hidden bubble handed lines would show).
+TEST_F(DialogTest, NightLinesTakeOverOnceTheSkyIsDarkWhileTheBubbleTalks) {
+    Environment& sky = *scene().CreateObject("Sky").AddComponent<Environment>();
+    sky.dayExposure = 0.65f;
+    sky.nightExposure = 0.1f;
+    sky.skyMaterial().SetFloat("_Exposure", 0.65f);
+    DialogNightLines& night = *scene().CreateObject("Night").AddComponent<DialogNightLines>();
+    night._dialogNpc = &BubbleOf("GiverC");
+    night.skybox = &sky;
+    night.nightLines = {"Dark now.", "Go and find it!"};
+    const std::vector<std::string> day = {"Is it getting dark?"};
+    const std::vector<std::string> dark = night.nightLines;
+    struct Step {
+        const char* name;
+        float exposure;
+        bool talk;  // the bubble gets the day lines first
+        bool swapped;
+        bool bubbleShown;
+    };
+    const Step steps[] = {
+        {"dark, but the bubble is silent", 0.1f, false, false, false},
+        {"talking by day", 0.65f, true, false, true},
+        {"dusk", 0.3f, false, false, true},
+        {"night", 0.1f, false, true, true},
+        {"day again: once swapped, left alone", 0.65f, true, true, true},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        sky.skyMaterial().SetFloat("_Exposure", st.exposure);
+        if (st.talk) BubbleOf("GiverC").SettingDialogNpc(day);
+        StepFrames(1);
+        EXPECT_EQ(night.swapped(), st.swapped);
+        EXPECT_EQ(Bubble("GiverC").activeSelf(), st.bubbleShown);
+        if (st.bubbleShown) {
+            EXPECT_EQ(BubbleOf("GiverC").listext, st.swapped && !st.talk ? dark : day);
+        }
+    }
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import meadow  # noqa: E402
+import questkit  # noqa: E402
 
 OUT = os.path.join(meadow.ROOT, "assets", "scripts", "full-game.json")
 # The same game with a screenshot in place of each dump: the play command's headless tour.
@@ -32,6 +33,12 @@ POND_AIM_S = 8.0
 # at 3.2 s; the exit button is taken after that.
 VERDICT_S = 2.0
 LIVE_S = 3.4
+# After accepting Old Ash's quest (and the second the talk step waits): night has fallen.
+NIGHT_S = round(questkit.night_fade_seconds() - 1.0 + 0.5, 2)
+
+
+def questkit_spot(key):
+    return next(g["spot"] for g in questkit.GIVERS if g["key"] == key)
 
 
 class Script:
@@ -63,7 +70,8 @@ class Script:
 def build():
     s = Script()
     s.at(0.0, dump="00-start.json")
-    lily, rowan, finn, ash = (0.9, 11.5), (-7.5, 4.5), (12.5, 2.6), (-9.5, -10.5)
+    lily, rowan, finn, ash = (questkit_spot("girl"), questkit_spot("birdwatcher"), questkit_spot("fisher"),
+                              questkit_spot("elder"))
     s.place(0.9, 9.6, lily)
     s.talk("01-lily-accepted.json")
     s.place(-7.5, 2.7, rowan)
@@ -74,13 +82,13 @@ def build():
     s.photo("04-nothing")
     s.place(0.9, 7.5, lily)
     s.photo("05-lily")
-    s.place(12.4, 0.4, finn)
+    s.place(12.4, -1.0, finn)
     s.talk("06-finn-accepted.json")
     s.place(2.4, 10.5, (12.8, 10.8))           # the west bank, facing the loop monster's lap
     s.photo("07-monster", aim=POND_AIM_S)
     s.place(-9.5, -12.4, ash)
     s.talk("08-ash-accepted.json")
-    s.at(3.5, dump="09-night.json")            # the fade has run
+    s.at(NIGHT_S, dump="09-night.json")        # the fade has run
     s.place(-9.6, 19.5, (-9.6, 26.3))          # the night monster
     s.photo("10-night-monster")
     s.at(1.0, dump="11-end.json")

@@ -97,19 +97,29 @@ def free_spot(rng, taken, radius, rmin=9.0, rmax=36.0, keep_clear=3.0):
     raise RuntimeError("no free spot left")
 
 
+# Tree colliders (metres at scale 1): the round tree's trunk; the pine's lowest branches at head
+# height (tools/modelgen/props.py: its lowest tier is 1.55 m wide at 0.75 m, closing at 2.55 m).
+TREE_TRUNK_RADIUS = 0.35
+PINE_BRANCH_RADIUS = 0.9
+
+
 def props():
     rng = random.Random(20261222)
     # The start, the photo corner and the actors' places stay clear.
     taken = [(0.0, 0.0, 6.0)] + PHOTO_SPOTS + monsterskit.KEEP_CLEAR + questkit.KEEP_CLEAR + FLOCK_CLEAR
     out = []
-    # Trees: pines and round trees, denser towards the edge so the meadow feels enclosed.
+    # Trees: pines and round trees, denser towards the edge so the meadow feels enclosed. A round
+    # tree's crown is high above the head, so its collider is the trunk; a pine's branches reach
+    # down to the knees, so its collider is as wide as they are at head height: nobody (nor the
+    # camera behind the player) stands inside them.
     for i in range(34):
         kind = "tree_cone" if i % 3 else "tree_round"
         x, z = free_spot(rng, taken, 2.2, rmin=14.0 if i < 24 else 9.0, rmax=37.0)
         s = rng.uniform(0.85, 1.25)
+        reach = PINE_BRANCH_RADIUS if kind == "tree_cone" else TREE_TRUNK_RADIUS
         out.append(obj(f"Tree{i:02d}", on_ground(x, z, -0.05), (0, rng.uniform(0, 360), 0), s,
                        model=f"models/{kind}.gltf",
-                       components=[comp("CapsuleCollider", center=[0, 1.5, 0], radius=r(0.35 * s), height=3.0)]))
+                       components=[comp("CapsuleCollider", center=[0, 1.5, 0], radius=r(reach * s), height=3.0)]))
     for i in range(12):
         x, z = free_spot(rng, taken, 1.2)
         s = rng.uniform(0.8, 1.3)
@@ -154,11 +164,68 @@ def fence():
     return out
 
 
+# The water's edge lies 5.6 to 5.9 m from the pond's centre; an unseen low wall stands so far
+# in that the player (a capsule of 0.3 m) stops with its feet at the edge. It is higher than the
+# player and lower than the camera that hangs behind the player, so the camera passes over it.
+POND_WALL_RADIUS = 5.45   # its outer face, from the pond's centre
+POND_WALL_SECTIONS = 32
+POND_WALL_DEPTH = 0.4
+POND_WALL_BELOW = 1.6     # metres below the water (the basin is 1.1 m deep)...
+POND_WALL_ABOVE = 2.0     # ...and above it (the camera hangs 2.7 m above the player's feet)
+
+
+def pond_wall():
+    """The wall along the shore: boxes end to end round the water, on a layer that only the
+    player meets (rays looking for a target in the pond pass through it), placed in the pond's
+    own space (its origin at the water's centre and level)."""
+    out = []
+    mid = POND_WALL_RADIUS - POND_WALL_DEPTH / 2
+    chord = 2 * POND_WALL_RADIUS * math.sin(math.pi / POND_WALL_SECTIONS)
+    for i in range(POND_WALL_SECTIONS):
+        a = 2 * math.pi * (i + 0.5) / POND_WALL_SECTIONS
+        yaw = math.degrees(math.atan2(math.cos(a), math.sin(a)))
+        out.append(obj(f"Shore{i:02d}", (mid * math.cos(a), 0, mid * math.sin(a)), (0, r(yaw), 0),
+                       layer=LAYER_BLOCKER,
+                       components=[comp("BoxCollider", center=[0, r((POND_WALL_ABOVE - POND_WALL_BELOW) / 2), 0],
+                                        size=[r(chord + 0.1), r(POND_WALL_ABOVE + POND_WALL_BELOW), POND_WALL_DEPTH])]))
+    return out
+
+# The meadow's rim: nobody walks off the ground (it ends 40 m out from the middle). Beyond the
+# trees and the fog an unseen wall runs round at this radius, well inside the ground's edge so
+# that the camera behind the player still looks over ground. It is solid for the camera too (on
+# the world's layer): with the player's back to it the camera comes in, never into the wall.
+RIM_RADIUS = 35.0
+RIM_SECTIONS = 48
+RIM_DEPTH = 1.0          # metres, across the wall
+RIM_BELOW = 3.0          # the wall reaches this far below the ground and...
+RIM_ABOVE = 9.0          # ...this far above it: nobody climbs or steps over it
+
+
+def rim():
+    """The unseen wall round the meadow: boxes end to end on a circle, overlapping a little."""
+    out = []
+    chord = 2 * RIM_RADIUS * math.sin(math.pi / RIM_SECTIONS)
+    for i in range(RIM_SECTIONS):
+        a = 2 * math.pi * (i + 0.5) / RIM_SECTIONS
+        x, z = RIM_RADIUS * math.cos(a), RIM_RADIUS * math.sin(a)
+        # Facing out from the middle: the box's depth runs across the wall, its width along it.
+        yaw = math.degrees(math.atan2(math.cos(a), math.sin(a)))
+        ground = height(x, z)
+        out.append(obj(f"Rim{i:02d}", (x, ground, z), (0, r(yaw), 0),
+                       components=[comp("BoxCollider", center=[0, r((RIM_ABOVE - RIM_BELOW) / 2), 0],
+                                        size=[r(chord + RIM_DEPTH), r(RIM_ABOVE + RIM_BELOW), RIM_DEPTH])]))
+    return out
+
+
 # The flock's zone and the feeding spot beside it (x, z; the spot's offset from the zone).
 FLOCK_CENTER = (-8.0, 12.0)
 FEEDER_OFFSET = (4.5, -6.0)
 FLOCK_CLEAR = [(FLOCK_CENTER[0], FLOCK_CENTER[1], 5.5),
                (FLOCK_CENTER[0] + FEEDER_OFFSET[0], FLOCK_CENTER[1] + FEEDER_OFFSET[1], 2.0)]
+
+# Everyone who may come between the following camera and the player: they fade out when nearer
+# to the lens than the player.
+CHARACTERS = questkit.character_ids() + ["stroller", "patroller", "nightMonster"]
 
 # Room kept free round each of them (x, z, radius in metres) when the props are scattered.
 PHOTO_SPOTS = [
@@ -176,13 +243,12 @@ def world():
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
         obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
-            # Keeps the player on the bank: a low dome over the water, on a layer that only the
-            # player meets (rays looking for a target in the pond pass through it).
-            obj("Bank", layer=LAYER_BLOCKER,
-                components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
+            # Keeps the player out of the water and lets everyone up to its edge.
+            obj("Bank", children=pond_wall()),
         ]),
-    ] + fence() + props() + monsterskit.pond_monsters(pond) + [
-        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)), monsterskit.night_fall()] + \
+    ] + fence() + rim() + props() + monsterskit.pond_monsters(pond) + [
+        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)),
+        monsterskit.night_fall(duration=questkit.night_fade_seconds())] + \
         birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
         questkit.world(on_ground) + \
         walkerskit.walkers(on_ground)
@@ -239,7 +305,7 @@ def scene():
             walkerskit.arrow_canvas(),
             # The interaction first: the hub's reference to it names the player's first component.
             photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE,
-                            first_components=walkerskit.player_interaction()),
+                            first_components=walkerskit.player_interaction(), characters=CHARACTERS),
             rig(),
             photokit.target_registry(),
             photokit.sound_manager(),

@@ -95,9 +95,9 @@ KIND_NIGHT_MONSTER = 3
 KEEP_CLEAR = [(NIGHT_MONSTER_SPOT[0], NIGHT_MONSTER_SPOT[1], 2.5)]
 
 
-def night_monster(ground_pos, player="player"):
+def night_monster(ground_pos, player="player", night_fall_id="nightFall"):
     """The night monster standing at `ground_pos` (x, y, z on the ground), chasing `player` once
-    photographed for its quest."""
+    photographed for its quest, and out only once the night-fall `night_fall_id` has ended."""
     yaw = _yaw(ground_pos, (0.0, 0.0, 0.0))
     monster = target_standin("NightMonster", "nightMonster", "monsterNight", ground_pos, yaw, "models/night_monster.gltf",
                              NIGHT_MONSTER_COLLIDER, NIGHT_MONSTER_AIM, NIGHT_MONSTER_SHADE, scale=NIGHT_MONSTER_SCALE)
@@ -105,6 +105,8 @@ def night_monster(ground_pos, player="player"):
         comp("Animator", controller="anim/night_monster.anim.json"),
         comp("MonsterNightControll", _playerPos=player, _animator="nightMonster", _targetObject="nightMonster",
              _speedRun=NIGHT_RUN_SPEED, _typeObjectTarget=KIND_NIGHT_MONSTER),
+        # Shy: nowhere to be seen until night has fallen.
+        comp("MonsterNightHide", _lightController=night_fall_id),
     ]
     return monster
 
@@ -130,10 +132,11 @@ def environment_daylight():
 NIGHT_FADE_SECONDS = 3.0
 
 
-def night_fall(light="sun", environment="environment"):
-    """The night-fall controller for the scene's light and environment (sky and fog)."""
+def night_fall(light="sun", environment="environment", duration=NIGHT_FADE_SECONDS):
+    """The night-fall controller for the scene's light and environment (sky and fog), fading over
+    `duration` seconds."""
     return obj("NightFall", id="nightFall", components=[
-        comp("LightController", _light=light, skybox=environment, _duration=NIGHT_FADE_SECONDS, startValue=DAY_LIGHT,
+        comp("LightController", _light=light, skybox=environment, _duration=duration, startValue=DAY_LIGHT,
              endValue=NIGHT_LIGHT, colorStart=[*DAY_FOG, 1.0], colorEnd=rgba(NIGHT_FOG)),
     ])
 

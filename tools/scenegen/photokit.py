@@ -8,13 +8,15 @@ what that looks like):
 - Walking: the camera-mode controls (`_UICamera`, which holds the live view) are hidden, so the
   main camera's picture shows in full colour; the only widget on it is the camera button, which
   lives in the group shown exactly while camera mode is off (`_imageGray`).
-- Camera raised: that group hides at once; the raise clip's event shows the controls, and with
-  them the live view over the whole screen, the dimmed margins outside the photo frame, the lock
-  zone, the icons, the zoom slider and the shutter.
-- The shot: the controls hide (the flash covers the cut), the still is shown full screen with the
-  printed frame drawn round the photo, then the continue and exit buttons come up on it; when the
-  still goes at 3.2 s the live view stays hidden with the controls, so the main camera shows the
-  character holding the printed photo until continue (which brings the controls back) or exit.
+- Camera raised: that group hides at once and the camera's view (`CameraView`, shown exactly
+  while camera mode is on) comes up in the same frame with the live view over the whole screen;
+  the raise clip's event then shows the controls over it: the dimmed margins outside the photo
+  frame, the lock zone, the icons, the zoom slider and the shutter.
+- The shot: the controls hide (the flash covers the cut), the photo screen goes down (a dark
+  curtain meanwhile), then comes back with the still full screen and the printed frame drawn
+  round the photo, and the continue and exit buttons come up on it; at 3.2 s the still gives way
+  to the live view again (the photo screen sits in the camera's view, not under the controls),
+  and continue brings the controls back, or exit lowers the camera.
 """
 from scenekit import (LAYER_BLOCKER, LAYER_EFFECTS, LAYER_PLAYER, LAYER_UI, all_but, comp, full_rect, mask,
                       obj, r, rect_at, rect_span, rgba)
@@ -178,10 +180,8 @@ def shutter():
 
 
 def camera_ui():
-    """`_UICamera`: everything shown while aiming, the live view at the back."""
+    """`_UICamera`: everything shown over the live view while aiming."""
     return ui("CameraControls", [full_rect()], [
-        ui("LiveView", [rect_at((0.5, 0.5), (0, 0), (CANVAS_W, CANVAS_H)),
-                        comp("RawImage", raycastTarget=False)], id="liveView"),
         margins(FRAME_ZONE, VIEWFINDER_SHADE, "Margins"),
         ui("PhotoFrame", [rect_at((0.5, 0.5), (0, 0), (FRAME_ZONE, FRAME_ZONE)),
                           image("#FFFFFF", 0.8, cornerRadius=14, ringWidth=4)], id="frameZone"),
@@ -197,9 +197,11 @@ def camera_ui():
 
 
 def photo_screen():
-    """The photo screen overlay (ScreenCamera): the still, shown full screen after the shot, with the
-    part that became the photo framed like a print."""
+    """The photo screen overlay (ScreenCamera): the live view, and the still that takes its place
+    after the shot with the part that became the photo framed like a print."""
     return ui("PhotoScreen", [full_rect(), comp("ScreenCamera", _imagePhoto="still", _rawImagePhoto="liveView")], [
+        ui("LiveView", [rect_at((0.5, 0.5), (0, 0), (CANVAS_W, CANVAS_H)),
+                        comp("RawImage", raycastTarget=False)], id="liveView"),
         ui("Still", [rect_at((0.5, 0.5), (0, 0), (CANVAS_W, CANVAS_H)), image("#FFFFFF")], [
             margins(FRAME_ZONE, STILL_SHADE, "Margins"),
             # Under the print's white border only (its inner edge hides under the border).
@@ -242,11 +244,13 @@ def camera_canvas(walking_extras=()):
         comp("Canvas", referenceResolution=[CANVAS_W, CANVAS_H], sortingOrder=CANVAS_SORTING_ORDER),
         comp("GraphicRaycaster"),
         comp("ShotCurtain", _cameraPhotoController="photoCamera", _photoScreen="photoScreen", _curtain="shotCurtain"),
+        comp("CameraModeView", _cameraPhotoController="photoCamera", _view="cameraView"),
     ], [
+        # The camera's view at the back, shown exactly while camera mode is on.
+        ui("CameraView", [full_rect()], [photo_screen()], id="cameraView", active=False),
         camera_ui(),
-        # Dark between the flash and the still, when the live view is already down.
+        # Dark between the flash and the still, when the photo screen is down.
         ui("ShotCurtain", [full_rect(), image(CURTAIN)], id="shotCurtain", active=False),
-        photo_screen(),
         exit_button,
         continue_button(),
         # `_imageGray`, shown exactly while camera mode is off: the walking interface.
@@ -291,11 +295,18 @@ def photo_camera():
     ])
 
 
-def player(pos, move_speed, sensitivity_move, touch_area="touchArea", first_components=()):
+# The following camera keeps out of what stands between it and the player's head.
+FOLLOW_PIVOT_HEIGHT = 1.45   # metres above the feet: the head
+FOLLOW_RADIUS = 0.25         # the swept sphere: wider than the main camera's near plane corners (0.23 m)
+
+
+def player(pos, move_speed, sensitivity_move, touch_area="touchArea", first_components=(), characters=()):
     """The photographer: movement, touch controller and hub on the player's object; the animated
     model with its photo events; the main camera behind and above; the photo camera at the eye.
     Everything of the player's own is on the player layer, outside every obstruction layer and
-    culled from the photo camera, so the player never hides a target or fills the view."""
+    culled from the photo camera, so the player never hides a target or fills the view.
+    `characters` are the ids of the characters that fade while nearer to the main camera than
+    the player."""
     return obj("Player", pos, (0, 0, 0), id="player", tag="Player", layer=LAYER_PLAYER,
                components=list(first_components) + [
                    comp("CharacterController", radius=0.3, height=1.6, center=[0, 0.82, 0], stepOffset=0.3),
@@ -324,7 +335,10 @@ def player(pos, move_speed, sensitivity_move, touch_area="touchArea", first_comp
                    # Hangs behind and above the player and turns with it.
                    obj("Main Camera", (0, 2.7, -4.6), (14, 0, 0), id="mainCamera", tag="MainCamera",
                        components=[comp("Camera", fieldOfView=55, nearClipPlane=0.2, farClipPlane=160,
-                                        clearFlags=0, cullingMask=MAIN_CAMERA_LAYERS)]),
+                                        clearFlags=0, cullingMask=MAIN_CAMERA_LAYERS),
+                                   comp("FollowCameraClearance", _pivot="player", pivotHeight=FOLLOW_PIVOT_HEIGHT,
+                                        radius=FOLLOW_RADIUS, obstructionLayer=OBSTRUCTION_LAYERS,
+                                        _playerModel="playerModel", _characters=list(characters))]),
                    photo_camera(),
                ])
 

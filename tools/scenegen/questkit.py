@@ -70,7 +70,7 @@ GIVERS = [
                 "Could you get three of them in one photo?",
                 "Walk slowly, or they'll all fly away!",
                 "Put some food out and they'll come back."]),
-    dict(key="fisher", id_=3, name="Finn", model="fisher", spot=(12.5, 2.6), facing=-4.0,
+    dict(key="fisher", id_=3, name="Finn", model="fisher", spot=(12.5, 0.2), facing=-4.0,
          quest_type=PHOTO_ANIMAL, needs=[("monster", 1)],
          title="The pond monster",
          describe="Finn swears a monster swims in the pond. Bring back a photo as proof.",
@@ -85,8 +85,35 @@ GIVERS = [
          picture="pictures/quest_night_monster.png",
          lines=["When night falls, a shy monster comes out to play.",
                 "There... can you feel it getting dark?",
-                "Find it and take its picture. Then run!"]),
+                "Find it and take its picture. Then run!"],
+         # Once it is dark he no longer talks the night in.
+         night_lines=["Find it and take its picture. Then run!",
+                      "It's out there in the dark somewhere. Look around!"]),
 ]
+
+# The speech bubble's typewriter (SlowTextDisplay's defaults): a step per character, a pause
+# after each line, and the wait before the first line once the bubble shows.
+TYPE_STEP_S = 0.05
+LINE_PAUSE_S = 2.0
+FIRST_LINE_S = 0.2
+# Night falls while Old Ash says it does: the fade runs from his first word (accepting the quest
+# starts both) until just after he has asked whether the player feels it getting dark.
+DARK_LINE = 1            # his line that talks the night in
+DARK_AFTER_LINE_S = 0.4  # the last of the light goes this long after that line is typed
+
+
+def line_start(lines, index):
+    """Seconds from the bubble showing until line `index` starts to be typed (the first round)."""
+    t = FIRST_LINE_S
+    for line in lines[:index]:
+        t += (len(line) + 1) * TYPE_STEP_S + LINE_PAUSE_S
+    return t
+
+
+def night_fade_seconds():
+    """How long night takes to fall, paced with Old Ash's lines."""
+    lines = next(g for g in GIVERS if g["key"] == "elder")["lines"]
+    return round(line_start(lines, DARK_LINE) + len(lines[DARK_LINE]) * TYPE_STEP_S + DARK_AFTER_LINE_S, 2)
 
 
 # Room to keep free of scattered props round each giver (x, z, radius in metres).
@@ -97,15 +124,24 @@ def giver_id(key):
     return key + "Giver"
 
 
-def talk_components(key):
+def talk_components(g):
     """The character's reaction to its quest being accepted (IActiveTalk), where it has one: the
-    girl plays her talk animation, the old character talks and calls the night."""
-    body = giver_id(key) + "Body"
+    girl plays her talk animation, the old character talks and calls the night (and has other
+    lines once it is dark)."""
+    key = g["key"]
+    gid = giver_id(key)
+    body = gid + "Body"
     if key == "girl":
         return [comp("GirlController", _targetObject=body, _typeObjectTargetGirl=KIND["girl"], _animator=body)]
     if key == "elder":
-        return [comp("MonsterNightNpc", _animator=body)]
+        return [comp("MonsterNightNpc", _animator=body),
+                comp("DialogNightLines", _dialogNpc=gid + "Bubble", skybox="environment", nightLines=g["night_lines"])]
     return []
+
+
+def character_ids():
+    """The givers' characters (their bodies), which the following camera fades when too near."""
+    return [giver_id(g["key"]) + "Body" for g in GIVERS]
 
 
 def giver(g, on_ground):
@@ -135,7 +171,7 @@ def giver(g, on_ground):
                         _textDescribeQuest=g["describe"], _imageDemo=g["picture"], _dialogText=g["lines"],
                         _questPos=gid + "Over", _dialogController=gid + "DialogRig"),
                    comp("NpcControl", _questNPC=gid, _inforQuestsThisNPC=needs),
-               ] + talk_components(g["key"]), children=[
+               ] + talk_components(g), children=[
                    # Half round: the character faces the player once the giver has turned away.
                    obj("Body", (0, 0, 0), (0, 180, 0), id=gid + "Body", model=f"models/{g['model']}.gltf",
                        components=body_parts, children=body_children),
@@ -168,18 +204,26 @@ MOOD_PICTURES = {"wait": "pictures/mood_wait.png", "talk": "pictures/mood_talk.p
                  "happy": "pictures/mood_happy.png", "angry": "pictures/mood_angry.png"}
 
 
-def speech_bubble(gid, name):
+# The screen's safe area for the bubbles (canvas units in from the left, bottom, right and top):
+# clear of rounded corners and a notch or status bar at the top.
+BUBBLE_SAFE_INSET = [24, 24, 24, 96]
+
+
+def speech_bubble(gid, name, player="player", camera="mainCamera"):
     """An off-white rounded card with a tail pointing down at the speaker, its name in coral and
-    the typed line in ink."""
+    the typed line in ink. Near the screen's edge, or where it would cover the player, it moves
+    in and its tail turns to keep pointing at the speaker."""
     return widget("Bubble", [
         rect_at((0.5, 0), (0, 18), (BUBBLE_W, BUBBLE_H), pivot=(0.5, 0)),
         comp("DialogNpc", _slowTextDisplay=gid + "Bubble"),
         comp("SlowTextDisplay", textComponent=gid + "BubbleText"),
+        comp("DialogBubbleFit", _tail=gid + "BubbleTail", _player=player, viewCamera=camera,
+             safeInset=BUBBLE_SAFE_INSET),
     ], [
         soft_shadow((BUBBLE_W, BUBBLE_H), 40, drop=8, spread=12, alpha=0.26, softness=16),
-        # A square turned a quarter round makes the tail; the card covers its upper half.
+        # A square turned a quarter round makes the tail; the card covers its inner half.
         widget("Tail", [rect_at((0.5, 0), (0, 4), (TAIL, TAIL)), image(PANEL, cornerRadius=6)],
-               rot=(0, 0, 45)),
+               rot=(0, 0, 45), id=gid + "BubbleTail"),
         widget("Card", [full_rect(), image(PANEL, cornerRadius=40)]),
         widget("Name", [rect_at((0, 1), (34, -16), (BUBBLE_W - 68, 44), pivot=(0, 1)),
                         comp("Text", text=name, fontSize=BUBBLE_NAME, alignment=0, color=rgba(CORAL),

@@ -22,6 +22,19 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit) {
     return Raycast(origin, direction, kInfinity, kAllLayers, hit, true);
 }
 
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t layerMask,
+                         RaycastHit& hit) {
+    Scene* scene = Scene::Current();
+    if (!scene) return false;
+    return scene->GetOrAddSystem<PhysicsWorld>().SphereCast(origin, radius, direction, maxDistance, layerMask, hit);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, uint32_t layerMask) {
+    Scene* scene = Scene::Current();
+    if (!scene) return false;
+    return scene->GetOrAddSystem<PhysicsWorld>().CheckSphere(center, radius, layerMask);
+}
+
 void RegisterPhysicsTypes() {
     TypeRegistry::Ensure<BoxCollider>();
     TypeRegistry::Ensure<SphereCollider>();

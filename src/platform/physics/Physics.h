@@ -20,6 +20,11 @@ public:
                         bool hitTriggers = true);
     /// Same, along every layer with no length limit.
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit);
+    /// PhysicsWorld::SphereCast in the current scene; false when there is no current scene.
+    static bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit& hit);
+    /// PhysicsWorld::CheckSphere in the current scene; false when there is no current scene.
+    static bool CheckSphere(Vec3 center, float radius, uint32_t layerMask);
 };
 
 /// Registers the physics component types (scene files and dumps know them by name).

@@ -2,7 +2,7 @@
 // (RayAgainst); the Bullet objects (PhysicsWorld::Bullet); layers; membership and sync, with the
 // ray tree's upkeep (Add, Remove, MarkActive, UpdateRayTree, SyncCollider, SyncTransforms);
 // triggers (FindTriggerPairs, OnPhysicsStep, Dispatch); queries (WalkBroadphase, RayQuery,
-// SweepConvex, Penetration).
+// SweepConvex, Penetration); sphere casts and overlaps (SphereCast, CheckSphere).
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -673,6 +673,53 @@ bool PhysicsWorld::Penetration(Collider& self, Vec3 at, uint32_t layerMask, Vec3
     if (cb.deepest >= -kPenetrationSlop) return false;
     push = cb.push;
     return true;
+}
+
+namespace {
+
+// Overlaps of a probe shape with blocking colliders: any contact deeper than touching counts.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    explicit OverlapCallback(QueryFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(ColliderOf(proxy)); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < kTouchDistance) overlapping = true;
+        return 0;
+    }
+    QueryFilter filter;
+    bool overlapping = false;
+};
+
+}  // namespace
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t layerMask,
+                              RaycastHit& hit) {
+    const Vec3 dir = Normalize(direction);
+    if (dir == Vec3(0.f) || !(maxDistance > 0.f) || !(radius > 0.f)) return false;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    SyncIfStale();
+    const btSphereShape sphere(radius);
+    SweepHit s;
+    if (!SweepConvex(sphere, origin, origin + dir * length, nullptr, layerMask, s) || !s.collider) return false;
+    hit.distance = s.fraction * length;
+    hit.point = s.point;
+    hit.normal = s.normal;
+    hit.collider = s.collider;
+    hit.object = &s.collider->gameObject();
+    return true;
+}
+
+bool PhysicsWorld::CheckSphere(Vec3 center, float radius, uint32_t layerMask) {
+    if (!(radius > 0.f)) return false;
+    SyncIfStale();
+    FlushBullet();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::ToBt(center)));
+    OverlapCallback cb(QueryFilter{layerMask, false, nullptr});
+    bt_->world.contactTest(&probe, cb);
+    return cb.overlapping;
 }
 
 }  // namespace sq

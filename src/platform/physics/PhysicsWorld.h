@@ -58,6 +58,15 @@ public:
     /// only when hitTriggers). The direction is normalised here; a zero one hits nothing.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                  bool hitTriggers = true);
+    /// Closest blocking collider (no triggers) in layerMask met by a sphere of `radius` swept
+    /// from `origin` along `direction` for up to maxDistance. `hit.distance` is how far the
+    /// sphere's centre travelled before touching it, `hit.point` the point of contact. A
+    /// collider the sphere already overlaps at the origin is not reported.
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t layerMask,
+                    RaycastHit& hit);
+    /// Whether a sphere of `radius` at `center` overlaps a blocking collider (no triggers) in
+    /// layerMask.
+    bool CheckSphere(Vec3 center, float radius, uint32_t layerMask);
     /// Brings every collider's Bullet pose and shape up to date with its object and fields.
     void SyncTransforms();
 

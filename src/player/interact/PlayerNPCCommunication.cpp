@@ -1,5 +1,6 @@
 #include "player/interact/PlayerNPCCommunication.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,6 @@ namespace sq {
 void PlayerNPCCommunication::Describe(TypeBuilder<PlayerNPCCommunication>& t) {
     t.Field("_buttonInteract", &PlayerNPCCommunication::_buttonInteract)
         .Field("_questNPC", &PlayerNPCCommunication::_questNPC)
-        .Operation("TriggerExitINPC", &PlayerNPCCommunication::TriggerExitINPC)
-        .Operation("TriggerExitPosPutFood", &PlayerNPCCommunication::TriggerExitPosPutFood)
         .Operation("DoneQuest", &PlayerNPCCommunication::DoneQuest)
         .Validate([](const PlayerNPCCommunication& p) -> std::optional<std::string> {
             if (p._buttonInteract.missing())
@@ -51,19 +50,70 @@ void PlayerNPCCommunication::ShowButton() {
 
 void PlayerNPCCommunication::HideButton() {
     _buttonInteract->gameObject().SetActive(false);
+    offered_ = nullptr;
+}
+
+void PlayerNPCCommunication::Entered(Component& volume, bool food) {
+    Left(volume);  // entered again: it is the newest now
+    inside_.push_back(Reach{Ref<Component>(&volume), food});
+}
+
+bool PlayerNPCCommunication::Left(Component& volume) {
+    inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
+                                 [&volume](const Reach& r) {
+                                     return r.volume.missing() || r.volume.get() == &volume;
+                                 }),
+                  inside_.end());
+    return offered_.get() == &volume;
+}
+
+bool PlayerNPCCommunication::OfferTalk(QuestNPC& giver, Component& volume) {
+    const QuestState state = giver.GetQuestState();
+    if (giver.GetInitDone() || state == QuestState::Active || state == QuestState::Done) return false;
+    giver.ActiveStateNpc(NpcQuestState::CanTalk);
+    ShowButton();
+    offered_ = &volume;
+    _buttonInteract->SetButtonEvent(kTalkText,
+                                    Callback<>::Bind(this, &PlayerNPCCommunication::TalkAction));
+    return true;
+}
+
+bool PlayerNPCCommunication::OfferFood(PosPutFood& spot, Component& volume) {
+    if (spot._isActive) return false;
+    ShowButton();
+    offered_ = &volume;
+    const Ref<PosPutFood> held(&spot);
+    _buttonInteract->SetButtonEvent(kFoodText, Callback<>::Lambda(this, [this, held] {
+                                        if (PosPutFood* s = held.get()) s->ShowFood();
+                                        HideButton();
+                                        OfferLatest();
+                                    }));
+    return true;
+}
+
+void PlayerNPCCommunication::OfferLatest() {
+    for (auto it = inside_.rbegin(); it != inside_.rend(); ++it) {
+        Component* volume = it->volume.get();
+        if (!volume) continue;
+        if (it->food) {
+            if (PosPutFood* spot = volume->gameObject().GetComponent<PosPutFood>()) {
+                if (OfferFood(*spot, *volume)) return;
+            }
+        } else if (QuestNPC* giver = volume->gameObject().GetComponent<QuestNPC>()) {
+            if (OfferTalk(*giver, *volume)) {
+                _questNPC = giver;
+                return;
+            }
+        }
+    }
+    HideButton();
 }
 
 void PlayerNPCCommunication::TriggerEnterNPC(Component& other) {
     Log::Warning("contact");
+    Entered(other, false);
     _questNPC = other.gameObject().GetComponent<QuestNPC>();
-    QuestNPC* giver = _questNPC.get();
-    if (!giver) return;
-    const QuestState state = giver->GetQuestState();
-    if (giver->GetInitDone() || state == QuestState::Active || state == QuestState::Done) return;
-    giver->ActiveStateNpc(NpcQuestState::CanTalk);
-    ShowButton();
-    _buttonInteract->SetButtonEvent(kTalkText,
-                                    Callback<>::Bind(this, &PlayerNPCCommunication::TalkAction));
+    if (QuestNPC* giver = _questNPC.get()) OfferTalk(*giver, other);
 }
 
 void PlayerNPCCommunication::TalkAction() {
@@ -71,31 +121,30 @@ void PlayerNPCCommunication::TalkAction() {
     // between (then nothing is accepted).
     if (QuestNPC* giver = _questNPC.get()) giver->PlayerActiveQuest();
     HideButton();
+    OfferLatest();
 }
 
-void PlayerNPCCommunication::TriggerExitINPC() {
-    HideButton();
-    QuestNPC* giver = _questNPC.get();
-    if (!giver) return;
-    const QuestState state = giver->GetQuestState();
-    if (state == QuestState::WaitActive || state == QuestState::Failed) {
-        giver->ActiveStateNpc(NpcQuestState::Wait);
+void PlayerNPCCommunication::TriggerExitINPC(Component& other) {
+    const bool wasOffered = Left(other);
+    // The giver of the reach left goes back to waiting while its quest is open.
+    if (QuestNPC* giver = other.gameObject().GetComponent<QuestNPC>()) {
+        const QuestState state = giver->GetQuestState();
+        if (state == QuestState::WaitActive || state == QuestState::Failed) {
+            giver->ActiveStateNpc(NpcQuestState::Wait);
+        }
     }
+    if (wasOffered || offered_.missing()) OfferLatest();
 }
 
 void PlayerNPCCommunication::TriggerEnterPosPutFood(Component& other) {
     PosPutFood* found = other.gameObject().GetComponent<PosPutFood>();
-    if (!found || found->_isActive) return;
-    ShowButton();
-    const Ref<PosPutFood> spot(found);
-    _buttonInteract->SetButtonEvent(kFoodText, Callback<>::Lambda(this, [this, spot] {
-                                        if (PosPutFood* s = spot.get()) s->ShowFood();
-                                        HideButton();
-                                    }));
+    if (!found) return;
+    Entered(other, true);
+    OfferFood(*found, other);
 }
 
-void PlayerNPCCommunication::TriggerExitPosPutFood() {
-    HideButton();
+void PlayerNPCCommunication::TriggerExitPosPutFood(Component& other) {
+    if (Left(other) || offered_.missing()) OfferLatest();
 }
 
 void PlayerNPCCommunication::DoneQuest(int32_t idQuest) {

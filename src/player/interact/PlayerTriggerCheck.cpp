@@ -27,8 +27,8 @@ void PlayerTriggerCheck::OnTriggerEnter(Component& other) {
 
 void PlayerTriggerCheck::OnTriggerExit(Component& other) {
     const SceneObject& o = other.gameObject();
-    if (o.CompareTag(kNpcTag)) _playerNPCCommunication->TriggerExitINPC();
-    if (o.CompareTag(kPosPutFoodTag)) _playerNPCCommunication->TriggerExitPosPutFood();
+    if (o.CompareTag(kNpcTag)) _playerNPCCommunication->TriggerExitINPC(other);
+    if (o.CompareTag(kPosPutFoodTag)) _playerNPCCommunication->TriggerExitPosPutFood(other);
 }
 
 }  // namespace sq

@@ -56,6 +56,7 @@ void LightController::ChangeNight() {
 }
 
 Routine LightController::ChangeValueSmoothly() {
+    nightFallen_ = false;
     float elapsed = 0.f;
     while (elapsed < _duration) {
         const float t = Clamp01(elapsed / _duration);
@@ -68,6 +69,7 @@ Routine LightController::ChangeValueSmoothly() {
         co_await WaitNextFrame{};
     }
     Apply(colorEnd, endValue);
+    nightFallen_ = true;
 }
 
 void LightController::Apply(const Color& fog, float value) {

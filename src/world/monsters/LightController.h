@@ -34,6 +34,8 @@ public:
 
     /// Starts a fade from the start values to the end values.
     void ChangeNight();
+    /// Whether night has fallen: a fade has run to its end and no other has started since.
+    bool nightFallen() const { return nightFallen_; }
 
     /// Takes the day's fog colour as the start colour.
     void OnFirstFrame() override;
@@ -49,6 +51,7 @@ private:
     Ref<Environment> fog_;
     // colorStart holds the day's fog, so destroying may restore it.
     bool dayTaken_ = false;
+    bool nightFallen_ = false;
 };
 
 }  // namespace sq

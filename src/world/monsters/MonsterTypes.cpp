@@ -5,6 +5,7 @@
 #include "world/monsters/ModelMonster.h"
 #include "world/monsters/MonsterControll.h"
 #include "world/monsters/MonsterNightControll.h"
+#include "world/monsters/MonsterNightHide.h"
 
 namespace sq {
 
@@ -13,6 +14,7 @@ void RegisterMonsterTypes() {
     TypeRegistry::Ensure<ModelMonster>();
     TypeRegistry::Ensure<LightController>();
     TypeRegistry::Ensure<MonsterNightControll>();
+    TypeRegistry::Ensure<MonsterNightHide>();
 }
 
 }  // namespace sq

@@ -199,7 +199,8 @@ TEST_F(InteractTest, AColliderTaggedNpcWithoutAGiverOnlyWarns) {
     MoveMe(kAway);
 
     // While a giver's offer is up, the post leaves it shown with its action; that action then
-    // holds no giver, so the click accepts nothing.
+    // holds no giver, so the click accepts nothing. The player is still in A's reach, so A's
+    // offer comes back, and its click accepts A's quest.
     post.transform().SetPosition(Vec3(0.f, 0.f, 0.5f));
     GoTo("GiverA");
     MoveMe(Vec3(0.f, 0.f, 0.6f));  // still in A's reach, now in the post's too
@@ -208,8 +209,13 @@ TEST_F(InteractTest, AColliderTaggedNpcWithoutAGiverOnlyWarns) {
     EXPECT_EQ(Caption(), PlayerNPCCommunication::kTalkText);
     EXPECT_EQ(talk_->questNPC(), nullptr);
     Click();
-    EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Giver("GiverA").GetQuestState(), QuestState::WaitActive);
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_EQ(Caption(), PlayerNPCCommunication::kTalkText);
+    EXPECT_EQ(talk_->questNPC(), &Giver("GiverA"));
+    Click();
+    EXPECT_FALSE(ButtonShown());
+    EXPECT_EQ(Giver("GiverA").GetQuestState(), QuestState::Active);
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
@@ -230,18 +236,29 @@ TEST_F(InteractTest, FoodIsOfferedUntilItIsPutDownOnce) {
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
-TEST_F(InteractTest, InsideAGiverAndTheFeedingSpotTheLastEnteredIsOfferedAndLeavingEitherHides) {
+// Standing in a giver's reach and the feeding spot's at once: the newest reach's offer is up;
+// leaving one, or taking its offer, falls back to the other's while the player is still in it.
+TEST_F(InteractTest, InsideAGiverAndTheFeedingSpotTheLastEnteredIsOfferedAndTheOtherTakesOver) {
+    enum class Then { LeaveGiver, LeaveSpot, Click };
     struct Case {
         const char* name;
         bool giverFirst;
-        bool leaveGiver;  // which one is left first
-        const char* caption;
+        Then then;
+        const char* caption;       // while in both
+        bool shownAfter;
+        const char* captionAfter;  // the fallback, when shown
+        QuestState questAfter;
+        bool foodAfter;
     };
+    const char* kTalk = PlayerNPCCommunication::kTalkText;
+    const char* kFood = PlayerNPCCommunication::kFoodText;
     const Case cases[] = {
-        {"giver then spot, leave the giver", true, true, PlayerNPCCommunication::kFoodText},
-        {"giver then spot, leave the spot", true, false, PlayerNPCCommunication::kFoodText},
-        {"spot then giver, leave the giver", false, true, PlayerNPCCommunication::kTalkText},
-        {"spot then giver, leave the spot", false, false, PlayerNPCCommunication::kTalkText},
+        {"giver then spot, leave the giver", true, Then::LeaveGiver, kFood, true, kFood, QuestState::WaitActive, false},
+        {"giver then spot, leave the spot", true, Then::LeaveSpot, kFood, true, kTalk, QuestState::WaitActive, false},
+        {"spot then giver, leave the giver", false, Then::LeaveGiver, kTalk, true, kFood, QuestState::WaitActive, false},
+        {"spot then giver, leave the spot", false, Then::LeaveSpot, kTalk, true, kTalk, QuestState::WaitActive, false},
+        {"spot then giver, talk: food is offered", false, Then::Click, kTalk, true, kFood, QuestState::Active, false},
+        {"giver then spot, food: talk is offered", true, Then::Click, kFood, true, kTalk, QuestState::WaitActive, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,12 +270,58 @@ TEST_F(InteractTest, InsideAGiverAndTheFeedingSpotTheLastEnteredIsOfferedAndLeav
         MoveMe(both);
         EXPECT_TRUE(ButtonShown());
         EXPECT_EQ(Caption(), c.caption);
-        MoveMe(c.leaveGiver ? spotOnly : giverOnly);
+        switch (c.then) {
+            case Then::LeaveGiver: MoveMe(spotOnly); break;
+            case Then::LeaveSpot: MoveMe(giverOnly); break;
+            case Then::Click: Click(); break;
+        }
+        EXPECT_EQ(ButtonShown(), c.shownAfter);
+        if (c.shownAfter) {
+            EXPECT_EQ(Caption(), c.captionAfter);
+        }
+        EXPECT_EQ(Giver("GiverA").GetQuestState(), c.questAfter);
+        EXPECT_EQ(spot._isActive, c.foodAfter);
+        // The fallback is a working offer: its click does what its caption says.
+        if (c.shownAfter) {
+            Click();
+            EXPECT_FALSE(ButtonShown()) << "nothing is left to offer";
+            if (std::string(c.captionAfter) == kFood) {
+                EXPECT_TRUE(spot._isActive);
+            } else {
+                EXPECT_EQ(Giver("GiverA").GetQuestState(), QuestState::Active);
+            }
+        }
+        // Walking off from both, the giver waits again while its quest is open.
+        MoveMe(kAway);
         EXPECT_FALSE(ButtonShown());
-        EXPECT_FALSE(spot._isActive);
         for (SceneObject* o : std::vector<SceneObject*>(scene().roots())) scene().Destroy(*o);
         StepFrames(1);
     }
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// In two givers' reaches: leaving the one offered falls back to the other giver, whose click
+// then accepts that giver's quest.
+TEST_F(InteractTest, LeavingOneOfTwoGiversOffersTheOther) {
+    LoadInteract();
+    // B moved up beside A: their reaches overlap round x = 1.1.
+    scene().FindByPath("/GiverB")->transform().SetPosition(Vec3(2.2f, 0.f, 0.f));
+    MoveMe(Vec3(2.6f, 0.f, 0.f));  // in B's reach only
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(talk_->questNPC(), &Giver("GiverB"));
+    MoveMe(Vec3(1.1f, 0.f, 0.f));  // A's too, entered last
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(talk_->questNPC(), &Giver("GiverA"));
+    MoveMe(Vec3(2.6f, 0.f, 0.f));  // left A, still in B
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(Caption(), PlayerNPCCommunication::kTalkText);
+    EXPECT_EQ(talk_->questNPC(), &Giver("GiverB"));
+    EXPECT_EQ(Giver("GiverA").GetNPCQuestState(), NpcQuestState::Wait);
+    EXPECT_EQ(Giver("GiverB").GetNPCQuestState(), NpcQuestState::CanTalk);
+    Click();
+    EXPECT_EQ(Giver("GiverB").GetQuestState(), QuestState::Active);
+    EXPECT_EQ(Giver("GiverA").GetQuestState(), QuestState::WaitActive);
+    EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 

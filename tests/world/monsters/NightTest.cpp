@@ -8,6 +8,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "world/monsters/LightController.h"
 #include "world/monsters/MonsterNightControll.h"
+#include "world/monsters/MonsterNightHide.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace sq {
 namespace {
@@ -22,14 +26,16 @@ const Color kNightFog{0.16f, 0.21f, 0.35f, 1.f};
 
 class NightFallTest : public test::MonsterScene {
 protected:
-    void LoadNight(float duration) {
+    /// The fade's pieces with `extra` objects (a JSON array's members) beside them.
+    void LoadNight(float duration, const std::string& extra = "") {
         Load(
             R"({"id": "env", "name": "Environment", "components": [{"type": "Environment", "fields": {"fogColor": [0.96, 0.91, 0.78, 1]}}]},
             {"id": "sun", "name": "Sun", "components": [{"type": "Light", "fields": {"intensity": 0.65}}]},
-            {"name": "Night", "components": [{"type": "LightController", "fields": {
+            {"id": "Night", "name": "Night", "components": [{"type": "LightController", "fields": {
                 "_light": "sun", "skybox": "env", "_duration": )" +
             std::to_string(duration) + R"(,
-                "startValue": 0.65, "endValue": 0.15, "colorEnd": [0.16, 0.21, 0.35, 1]}}]})");
+                "startValue": 0.65, "endValue": 0.15, "colorEnd": [0.16, 0.21, 0.35, 1]}}]})" +
+            (extra.empty() ? "" : ", " + extra));
     }
     float light() { return Get<Light>("Sun").intensity; }
     float exposure() { return Get<Environment>("Environment").skyMaterial().GetFloat("_Exposure"); }
@@ -61,6 +67,51 @@ TEST_F(NightFallTest, FadesLightSkyAndFogTogetherLinearlyInGameTime) {
         EXPECT_FLOAT_EQ(light(), v);
         EXPECT_FLOAT_EQ(exposure(), v);
         EXPECT_TRUE(VecNear(fog().ToVec4(), Color::Lerp(kDayFog, kNightFog, c.t).ToVec4()));
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// The shy monster: nothing of it is seen, photographed or bumped into until the fade has ended;
+// then it is out for good. Its trigger volumes work all along.
+TEST_F(NightFallTest, TheNightMonsterComesOutOnlyOnceNightHasFallen) {
+    RegisterPhysicsTypes();
+    SetStep(0.25);
+    LoadNight(2.f, R"({"id": "shy", "name": "Shy", "components": [
+            {"type": "MeshRenderer", "fields": {"shape": "disc"}},
+            {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.6}},
+            {"type": "MonsterNightHide", "fields": {"_lightController": "Night"}}],
+         "children": [
+            {"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"shape": "sphere"}}]},
+            {"name": "Reach", "components": [{"type": "SphereCollider", "fields": {"radius": 2, "isTrigger": true}}]}]})");
+    SceneObject& shy = *scene().Find("Shy");
+    const MeshRenderer& shade = *shy.GetComponent<MeshRenderer>();
+    const MeshRenderer& body = *scene().Find("Body")->GetComponent<MeshRenderer>();
+    const CapsuleCollider& solid = *shy.GetComponent<CapsuleCollider>();
+    const SphereCollider& reach = *scene().Find("Reach")->GetComponent<SphereCollider>();
+    struct Step {
+        const char* name;
+        int frames;  // run before looking
+        bool fall;   // start the fade first
+        bool out;
+    };
+    const Step steps[] = {
+        {"by day", 1, false, false},
+        {"a long day", 40, false, false},
+        {"the fade begins", 1, true, false},
+        {"nearly night", 6, false, false},
+        {"night has fallen", 2, false, true},
+        {"and it stays out", 20, false, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.fall) night().ChangeNight();
+        StepFrames(s.frames);
+        EXPECT_EQ(night().nightFallen(), s.out);
+        EXPECT_EQ(shy.GetComponent<MonsterNightHide>()->isOut(), s.out);
+        EXPECT_EQ(shade.enabled(), s.out);
+        EXPECT_EQ(body.enabled(), s.out);
+        EXPECT_EQ(solid.enabled(), s.out);
+        EXPECT_TRUE(reach.enabled());
     }
     EXPECT_EQ(Errors(), 0) << LogText();
 }
