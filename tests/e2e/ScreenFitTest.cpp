@@ -30,7 +30,7 @@ std::string At(double seconds, const std::string& step) {
 
 TEST_P(ScreenFitTest, ControlsAreOnScreenAndTakeATapAndTheViewKeepsNineBySixteen) {
     const ScreenCase& s = GetParam();
-    GameRun look(SQ_GAME_ASSETS, "scenes/meadow.json");
+    GameRun look(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
     Size(look);
     ASSERT_EQ(look.Play(R"({"steps": [)" + At(0.5, R"("dump": "a.json")") + "]}"), kExitOk);
     const nlohmann::json a = look.Dump("a.json");
@@ -62,7 +62,7 @@ TEST_P(ScreenFitTest, ControlsAreOnScreenAndTakeATapAndTheViewKeepsNineBySixteen
     }();
     const std::string x = std::to_string(button[0].get<double>() + button[2].get<double>() / 2);
     const std::string y = std::to_string(button[1].get<double>() + button[3].get<double>() / 2);
-    GameRun tap(SQ_GAME_ASSETS, "scenes/meadow.json");
+    GameRun tap(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
     Size(tap);
     ASSERT_EQ(tap.Play(R"({"steps": [)" + At(0.5, R"("touch": "down", "x": )" + x + R"(, "y": )" + y) + ", " +
                        At(0.55, R"("touch": "up", "x": )" + x + R"(, "y": )" + y) + ", " +
