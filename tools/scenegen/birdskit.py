@@ -88,7 +88,7 @@ def _bird(prefix, i, cell):
     model = BIRD_MODELS[i % len(BIRD_MODELS)]
     return obj(f"Bird{i}", cell, (0, (i * 137) % 360, 0), s, id=bid, components=[
         comp("SphereCollider", center=[0, r(BODY_HEIGHT / s), 0], radius=r(BODY_RADIUS / s)),
-        comp("MeshRenderer", shape="disc", shapeColor=rgba(SHADOW_COLOUR)),
+        comp("MeshRenderer", shape="disc", shapeColor=rgba(SHADOW_COLOUR), shadowFallback=True),
         comp("Animator", controller="anim/bird.anim.json"),
         comp("TargetObject", _posTarget=bid + "Aim", obstructionLayer=OBSTRUCTION_LAYERS, _typeOfThisObject=BIRD_KIND),
         comp("Bird", _targetObject=bid, _animator=bid, pathRandomRange=PATH_RANDOM_RANGE,

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import photokit  # noqa: E402
 import birdskit  # noqa: E402
+import lightkit  # noqa: E402
 import monsterskit  # noqa: E402
 import questkit  # noqa: E402
 import walkerskit  # noqa: E402
@@ -171,7 +172,7 @@ def world():
     pond = H["pond"]
     cx, cz = pond["center"]
     return [
-        obj("Environment", id="environment", components=[comp("Environment", **monsterskit.environment_daylight())]),
+        obj("Environment", id="environment", components=[comp("Environment", **monsterskit.environment_daylight(), **lightkit.moonlight())]),
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
         obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
@@ -180,7 +181,7 @@ def world():
             obj("Bank", layer=LAYER_BLOCKER,
                 components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
         ]),
-    ] + fence() + props() + monsterskit.pond_monsters(pond) + [
+    ] + fence() + props() + lightkit.lanterns(on_ground) + monsterskit.pond_monsters(pond) + [
         monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)), monsterskit.night_fall()] + \
         birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
         questkit.world(on_ground) + \
@@ -248,7 +249,9 @@ def scene():
 
 
 def main():
-    write_scene(OUT, ROOT, scene())
+    s = scene()
+    lightkit.check_clear(s["objects"])
+    write_scene(OUT, ROOT, s)
 
 
 if __name__ == "__main__":

@@ -136,6 +136,17 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
 }
 
+void RenderTarget::CopyTo(GLuint framebuffer) const {
+    Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 void RenderTarget::BindDefault() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 PixelBuffer RenderTarget::ReadPixels(int x, int y, int width, int height, int channels) const {
