@@ -157,6 +157,7 @@ def fence():
 # The flock's zone and the feeding spot beside it (x, z; the spot's offset from the zone).
 FLOCK_CENTER = (-8.0, 12.0)
 FEEDER_OFFSET = (4.5, -6.0)
+BIRD_SCATTER = 0.18   # metres a landed bird's body sits off its cell's centre, at most (inside its blob)
 FLOCK_CLEAR = [(FLOCK_CENTER[0], FLOCK_CENTER[1], 5.5),
                (FLOCK_CENTER[0] + FEEDER_OFFSET[0], FLOCK_CENTER[1] + FEEDER_OFFSET[1], 2.0)]
 
@@ -183,7 +184,7 @@ def world():
         ]),
     ] + fence() + props() + lightkit.lanterns(on_ground) + monsterskit.pond_monsters(pond) + [
         monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)), monsterskit.night_fall()] + \
-        birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
+        birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET, scatter=BIRD_SCATTER) + \
         questkit.world(on_ground) + \
         walkerskit.walkers(on_ground)
 

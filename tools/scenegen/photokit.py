@@ -191,7 +191,11 @@ def camera_ui():
             ui("LockFrame", [rect_at((0.5, 0.5), (0, 0), (LOCK_ZONE, LOCK_ZONE))], corner_brackets(84, 9),
                id="lockFrame"),
         ], id="targetUI"),
-        ui("IconLayer", [full_rect()], id="iconLayer"),
+        # The viewfinder clips the brackets to the photo frame; the icon layer inside it still spans
+        # the whole canvas, so icons keep their places measured from the canvas's bottom-left.
+        ui("Viewfinder", [rect_at((0.5, 0.5), (0, 0), (FRAME_ZONE, FRAME_ZONE)), comp("RectMask")], [
+            ui("IconLayer", [rect_at((0.5, 0.5), (0, 0), (CANVAS_W, CANVAS_H))], id="iconLayer"),
+        ]),
         zoom_slider(),
         shutter(),
     ], id="cameraUI")
