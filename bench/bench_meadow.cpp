@@ -1,5 +1,9 @@
 // The shipped meadow, headless: scene load time, frame cost with rendering off and on (540x960),
-// and the process's peak memory (VmHWM) as a counter.
+// and the process's peak memory (VmHWM) as a counter. With rendering on, "quality" 1 is the full
+// look (sun shadow map, 4x multisampling), 0 the low quality that slow devices fall back to, 2
+// multisampling alone and 3 the shadow map alone;
+// "casters" counts the meshes drawn into the shadow map. Wall time is the whole frame (Mesa's
+// llvmpipe rasterises on threads of its own, finishing at Swap); CPU time is the main thread's.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -46,6 +50,10 @@ BENCHMARK(BM_LoadMeadow)->Unit(benchmark::kMillisecond);
 void BM_MeadowFrame(benchmark::State& state) {
     Prepare();
     const bool render = state.range(0) != 0;
+    RenderQuality quality;  // 1: the full look
+    if (state.range(1) == 0) quality = RenderQuality::Low();
+    if (state.range(1) == 2) quality.shadowMap = false;  // multisampling alone
+    if (state.range(1) == 3) quality.samples = 0;        // the shadow map alone
     std::unique_ptr<GlContext> gl;
     if (render) {
         GlContextSettings s;
@@ -56,6 +64,7 @@ void BM_MeadowFrame(benchmark::State& state) {
     scene.time().SetFixedStep(1.0 / 60.0);
     ContentRuntime::AddSystems(scene, gl.get());
     RenderSystem& rs = scene.GetOrAddSystem<RenderSystem>();
+    rs.SetQuality(quality);
     SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
     for (int i = 0; i < 10; ++i) scene.Tick();
     for (auto _ : state) {
@@ -64,8 +73,16 @@ void BM_MeadowFrame(benchmark::State& state) {
     }
     state.counters["peak_MiB"] = PeakMemoryMiB();
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
+    state.counters["casters"] = rs.lastStats().shadowCasters;
 }
-BENCHMARK(BM_MeadowFrame)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeadowFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->ArgNames({"render", "quality"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

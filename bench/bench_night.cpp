@@ -1,6 +1,10 @@
 // The shipped meadow at night with the night monster chasing the player, headless: frame cost
 // with rendering off and on (540x960, SDL's offscreen driver).
 //
+// With rendering on, "quality" 1 is the full look (sun shadow map, 4x multisampling, moonlight and
+// the lanterns' lights), 0 the low quality slow devices fall back to, 2 multisampling alone and 3
+// the shadow map alone.
+//
 // Setup, outside the measurement: the meadow is loaded as the game loads it, night falls
 // (LightController's fade, run to its end) and the night monster starts its chase (FollowPlayer).
 // The player stands where the meadow starts it, about 28 m from the monster, which runs at 3 m/s
@@ -47,6 +51,10 @@ void BM_NightChaseFrame(benchmark::State& state) {
     Prepare();
     Log::Clear();
     const bool render = state.range(0) != 0;
+    RenderQuality quality;  // 1: the full look
+    if (state.range(1) == 0) quality = RenderQuality::Low();
+    if (state.range(1) == 2) quality.shadowMap = false;  // multisampling alone
+    if (state.range(1) == 3) quality.samples = 0;        // the shadow map alone
     std::unique_ptr<GlContext> gl;
     if (render) {
         GlContextSettings s;
@@ -57,6 +65,7 @@ void BM_NightChaseFrame(benchmark::State& state) {
     scene.time().SetFixedStep(kFrameSeconds);
     ContentRuntime::AddSystems(scene, gl.get());
     RenderSystem& rs = scene.GetOrAddSystem<RenderSystem>();
+    rs.SetQuality(quality);
     SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
     for (int i = 0; i < kSettleFrames; ++i) scene.Tick();
 
@@ -99,8 +108,16 @@ void BM_NightChaseFrame(benchmark::State& state) {
     if (const Light* sun = night->_light.get()) state.counters["light"] = sun->intensity;
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
     state.counters["errors"] = Log::Count(LogLevel::Error, "");
+    state.counters["lamps"] = rs.lastStats().pointLights;
 }
-BENCHMARK(BM_NightChaseFrame)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NightChaseFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->ArgNames({"render", "quality"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

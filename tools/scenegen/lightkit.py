@@ -19,7 +19,7 @@ RIM_INTENSITY = 0.55
 
 # Lanterns (game x, z): beside the path at the start and towards the pond, on the way to the
 # night monster, and one by its corner, so the chase runs from one warm pool of light to the next.
-LANTERN_SPOTS = [(-1.9, 2.8), (5.2, 3.9), (-2.6, -5.0), (-5.2, 18.6), (-12.3, 22.4)]
+LANTERN_SPOTS = [(-4.6, 2.6), (5.2, 3.9), (-2.6, -5.0), (-5.2, 18.6), (-12.3, 22.4)]
 LAMP_GLASS_Y = 2.28           # metres: the middle of the lantern's glass (tools/modelgen/props.py)
 LAMP_COLOUR = "#FFC46B"       # candle warm
 LAMP_INTENSITY = 1.25

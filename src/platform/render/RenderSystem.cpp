@@ -25,6 +25,16 @@ namespace {
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 
+// Share of the sun's light a shadow takes away: a little of it stays, for the soft, picture-book
+// light of the meadow (shade is never black, and a shaded face keeps its colour).
+constexpr float kShadowStrength = 0.8f;
+// Meshes smaller than this on every side (metres) cast no shadow.
+constexpr float kMinCasterSize = 0.4f;
+// A caster's shadow is looked for this far (metres) below its box, and a sun lower than this
+// (sine of its height) counts as this high, so a grazing sun doesn't sweep boxes to infinity.
+constexpr float kShadowSweepSlack = 1.f;
+constexpr float kMinSunHeight = 0.3f;
+
 const std::vector<MeshRenderer*>& Renderers(const Scene& scene) {
     static const std::vector<MeshRenderer*> kNone;
     const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
@@ -181,11 +191,25 @@ void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
         cam->transform().localToWorld(), cam->fieldOfView, cam->aspect(), cam->nearClipPlane,
         std::min(kShadowDistance, cam->farClipPlane), light.dirToLight, shadowMap_->Size(), kShadowCasterReach);
     const auto planes = FrustumPlanes(fit.lightViewProj);
+    const auto viewPlanes = cam->FrustumPlanes();
+    const Vec3 toLight = Normalize(light.dirToLight);
     items_.clear();
     for (MeshRenderer* r : Renderers(scene)) {
         if (!r->mesh || !r->castShadows || r->shadowFallback) continue;
         if ((cam->cullingMask & (1 << r->gameObject().layer())) == 0) continue;
-        if (!TestPlanesAABB(planes, r->worldBounds())) continue;
+        const Bounds bounds = r->worldBounds();
+        // Grass tufts and pebbles throw shadows nobody sees; the ground (wider than the whole
+        // map) only receives: drawn from its back faces it would cast nothing anyway.
+        const float size = 2.f * std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+        if (size < kMinCasterSize || size > 2.f * fit.radius) continue;
+        if (!TestPlanesAABB(planes, bounds)) continue;
+        // Only casters whose shadow can fall into the camera's view: the box swept away from the
+        // sun far enough to reach the ground below it.
+        const float sweep = (2.f * bounds.extents.y + kShadowSweepSlack) / std::max(toLight.y, kMinSunHeight);
+        const Vec3 a = bounds.center - bounds.extents, b = bounds.center + bounds.extents;
+        const Vec3 shift = -toLight * sweep;
+        const Bounds swept = Bounds::FromMinMax(glm::min(a, a + shift), glm::max(b, b + shift));
+        if (!TestPlanesAABB(viewPlanes, swept)) continue;
         AddItems(*r, items_);
         ++stats_.shadowCasters;
     }
@@ -193,6 +217,7 @@ void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
     shadow_.depthTexture = shadowMap_->DepthTexture();
     shadow_.lightViewProj = fit.lightViewProj;
     shadow_.texelWorld = fit.texelWorld;
+    shadow_.strength = kShadowStrength;
     renderer_->SetShadow(shadow_);
 }
 
