@@ -6,6 +6,9 @@
 // llvmpipe rasterises on threads of its own, finishing at Swap); CPU time is the main thread's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
+
 #include <fstream>
 #include <string>
 
@@ -22,6 +25,14 @@
 namespace {
 
 using namespace sq;
+
+// CPU seconds of the whole process so far, all threads (llvmpipe rasterises on threads of its
+// own): on a shared machine a steadier measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double PeakMemoryMiB() {
     std::ifstream in("/proc/self/status");
@@ -67,10 +78,13 @@ void BM_MeadowFrame(benchmark::State& state) {
     rs.SetQuality(quality);
     SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
     for (int i = 0; i < 10; ++i) scene.Tick();
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         scene.Tick();
         if (gl) gl->Swap();  // the offscreen driver finishes the frame here
     }
+    state.counters["all_threads_ms"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["peak_MiB"] = PeakMemoryMiB();
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
     state.counters["casters"] = rs.lastStats().shadowCasters;

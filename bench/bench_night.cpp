@@ -17,6 +17,9 @@
 // so one text glyph is not drawn and one error is logged.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -37,6 +40,14 @@
 namespace {
 
 using namespace sq;
+
+// CPU seconds of the whole process so far, all threads (llvmpipe rasterises on threads of its
+// own): on a shared machine a steadier measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Frames run after loading, before night falls: first frames, the player settled on the ground.
@@ -90,6 +101,7 @@ void BM_NightChaseFrame(benchmark::State& state) {
 
     int framesSincePlaced = 0;
     int caught = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         if (framesSincePlaced >= chaseFrames) {
             state.PauseTiming();
@@ -103,6 +115,8 @@ void BM_NightChaseFrame(benchmark::State& state) {
         ++framesSincePlaced;
         if (!monster->followPlayer()) ++caught;
     }
+    state.counters["all_threads_ms"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["caught"] = caught;
     state.counters["chase_frames"] = chaseFrames;
     if (const Light* sun = night->_light.get()) state.counters["light"] = sun->intensity;

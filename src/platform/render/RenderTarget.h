@@ -61,6 +61,8 @@ private:
     GLuint samplesColor_ = 0;  // multisampled colour, only with samples
     GLuint resolveFbo_ = 0;    // the texture's own framebuffer, only with samples
     int samples_ = 0;
+    enum class DirectCopy { Untried, Yes, No };
+    mutable DirectCopy directCopy_ = DirectCopy::Untried;  // samples straight onto another target
     uint64_t generation_ = GlGeneration();  // the context these names belong to
 };
 
