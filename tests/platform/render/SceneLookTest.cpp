@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Capture.h"
 #include "platform/render/GlContext.h"
@@ -18,6 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/Screenshot.h"
 #include "support/SceneFixture.h"
 
 namespace sq {
@@ -139,6 +141,29 @@ TEST_F(SceneLookTest, TheCaptureOfAMultisampledViewHasBlendedEdges) {
             EXPECT_EQ(between, 0) << "no anti-aliasing: hard edges";
         }
         EXPECT_EQ(target_->samples(), c.samples);
+    }
+}
+
+// Cameras drawing to the screen go through the multisampled target, which lands on the screen
+// resolved: the same picture as without it, edges aside.
+TEST_F(SceneLookTest, TheScreensMultisampledViewLandsOnTheScreen) {
+    Screen::SetSize(kSide, kSide);
+    Camera& cam = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1));
+    cam.targetTexture = nullptr;
+    MakeBox("RedBox", Vec3(0, -1, 0), Vec3(2, 2, 2), Color(1, 0, 0, 1), true, 30.f);
+    for (const int samples : {4, 0}) {
+        SCOPED_TRACE(samples);
+        RenderQuality q;
+        q.samples = samples;
+        q.shadowMap = false;
+        render_->SetQuality(q);
+        StepFrames(1);
+        const auto fb = gl_->DrawableSizePx();
+        const PixelBuffer px = ReadFramebuffer(0, glm::ivec4(0, 0, fb.x, fb.y), 4);
+        const uint8_t* centre = px.At(fb.x / 2, fb.y / 2);
+        EXPECT_EQ(glm::ivec4(centre[0], centre[1], centre[2], centre[3]), glm::ivec4(255, 0, 0, 255));
+        const uint8_t* corner = px.At(1, 1);
+        EXPECT_EQ(glm::ivec4(corner[0], corner[1], corner[2], corner[3]), glm::ivec4(0, 0, 0, 255));
     }
 }
 
