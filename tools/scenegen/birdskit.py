@@ -92,7 +92,7 @@ def _bird(prefix, i, cell, scatter=0.0):
     s = SHADOW_ACROSS
     model = BIRD_MODELS[i % len(BIRD_MODELS)]
     rng = random.Random(BIRD_SCATTER_SEED + i)
-    dx, dz = (rng.uniform(-scatter, scatter) / s, rng.uniform(-scatter, scatter) / s) if scatter else (0.0, 0.0)
+    dx, dz = (rng.uniform(-scatter, scatter) / s, rng.uniform(-scatter, scatter) / s) if scatter else (0, 0)
     return obj(f"Bird{i}", cell, (0, (i * 137) % 360, 0), s, id=bid, components=[
         comp("SphereCollider", center=[r(dx), r(BODY_HEIGHT / s), r(dz)], radius=r(BODY_RADIUS / s)),
         comp("MeshRenderer", shape="disc", shapeColor=rgba(SHADOW_COLOUR), shadowFallback=True),
