@@ -1,6 +1,13 @@
 // The shipped meadow, headless: scene load time, frame cost with rendering off and on (540x960),
-// and the process's peak memory (VmHWM) as a counter.
+// and the process's peak memory (VmHWM) as a counter. With rendering on, "quality" 1 is the full
+// look (sun shadow map, 4x multisampling), 0 the low quality that slow devices fall back to, 2
+// multisampling alone and 3 the shadow map alone;
+// "casters" counts the meshes drawn into the shadow map. Wall time is the whole frame (Mesa's
+// llvmpipe rasterises on threads of its own, finishing at Swap); CPU time is the main thread's.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <fstream>
 #include <string>
@@ -18,6 +25,14 @@
 namespace {
 
 using namespace sq;
+
+// CPU seconds of the whole process so far, all threads (llvmpipe rasterises on threads of its
+// own): on a shared machine a steadier measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double PeakMemoryMiB() {
     std::ifstream in("/proc/self/status");
@@ -46,6 +61,10 @@ BENCHMARK(BM_LoadMeadow)->Unit(benchmark::kMillisecond);
 void BM_MeadowFrame(benchmark::State& state) {
     Prepare();
     const bool render = state.range(0) != 0;
+    RenderQuality quality;  // 1: the full look
+    if (state.range(1) == 0) quality = RenderQuality::Low();
+    if (state.range(1) == 2) quality.shadowMap = false;  // multisampling alone
+    if (state.range(1) == 3) quality.samples = 0;        // the shadow map alone
     std::unique_ptr<GlContext> gl;
     if (render) {
         GlContextSettings s;
@@ -56,16 +75,28 @@ void BM_MeadowFrame(benchmark::State& state) {
     scene.time().SetFixedStep(1.0 / 60.0);
     ContentRuntime::AddSystems(scene, gl.get());
     RenderSystem& rs = scene.GetOrAddSystem<RenderSystem>();
+    rs.SetQuality(quality);
     SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
     for (int i = 0; i < 10; ++i) scene.Tick();
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         scene.Tick();
         if (gl) gl->Swap();  // the offscreen driver finishes the frame here
     }
+    state.counters["all_threads_ms"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["peak_MiB"] = PeakMemoryMiB();
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
+    state.counters["casters"] = rs.lastStats().shadowCasters;
 }
-BENCHMARK(BM_MeadowFrame)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeadowFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->ArgNames({"render", "quality"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 // The shipped meadow at night with the night monster chasing the player, headless: frame cost
 // with rendering off and on (540x960, SDL's offscreen driver).
 //
+// With rendering on, "quality" 1 is the full look (sun shadow map, 4x multisampling, moonlight and
+// the lanterns' lights), 0 the low quality slow devices fall back to, 2 multisampling alone and 3
+// the shadow map alone.
+//
 // Setup, outside the measurement: the meadow is loaded as the game loads it, night falls
 // (LightController's fade, run to its end) and the night monster starts its chase (FollowPlayer).
 // The player stands where the meadow starts it, about 28 m from the monster, which runs at 3 m/s
@@ -12,6 +16,9 @@
 // repository's assets lack the icon font (the app's build copies it in from a Debian package),
 // so one text glyph is not drawn and one error is logged.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <cmath>
 #include <memory>
@@ -34,6 +41,14 @@ namespace {
 
 using namespace sq;
 
+// CPU seconds of the whole process so far, all threads (llvmpipe rasterises on threads of its
+// own): on a shared machine a steadier measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Frames run after loading, before night falls: first frames, the player settled on the ground.
 constexpr int kSettleFrames = 10;
@@ -47,6 +62,10 @@ void BM_NightChaseFrame(benchmark::State& state) {
     Prepare();
     Log::Clear();
     const bool render = state.range(0) != 0;
+    RenderQuality quality;  // 1: the full look
+    if (state.range(1) == 0) quality = RenderQuality::Low();
+    if (state.range(1) == 2) quality.shadowMap = false;  // multisampling alone
+    if (state.range(1) == 3) quality.samples = 0;        // the shadow map alone
     std::unique_ptr<GlContext> gl;
     if (render) {
         GlContextSettings s;
@@ -57,6 +76,7 @@ void BM_NightChaseFrame(benchmark::State& state) {
     scene.time().SetFixedStep(kFrameSeconds);
     ContentRuntime::AddSystems(scene, gl.get());
     RenderSystem& rs = scene.GetOrAddSystem<RenderSystem>();
+    rs.SetQuality(quality);
     SceneLoader(Assets()).Load(scene, "scenes/meadow.json");
     for (int i = 0; i < kSettleFrames; ++i) scene.Tick();
 
@@ -81,6 +101,7 @@ void BM_NightChaseFrame(benchmark::State& state) {
 
     int framesSincePlaced = 0;
     int caught = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         if (framesSincePlaced >= chaseFrames) {
             state.PauseTiming();
@@ -94,13 +115,23 @@ void BM_NightChaseFrame(benchmark::State& state) {
         ++framesSincePlaced;
         if (!monster->followPlayer()) ++caught;
     }
+    state.counters["all_threads_ms"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["caught"] = caught;
     state.counters["chase_frames"] = chaseFrames;
     if (const Light* sun = night->_light.get()) state.counters["light"] = sun->intensity;
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
     state.counters["errors"] = Log::Count(LogLevel::Error, "");
+    state.counters["lamps"] = rs.lastStats().pointLights;
 }
-BENCHMARK(BM_NightChaseFrame)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NightChaseFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->ArgNames({"render", "quality"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -45,6 +45,8 @@ PATCH_CELL_M = 9.0              # grass light/dark patches are about this big
 PATCH_SEED = 13
 FACE_JITTER = 0.035             # per-triangle brightness noise for the hand-cut look
 JITTER_SEED = 17
+LEVEL_FACE_NORMAL_Y = 0.9995    # faces this level (under 1.8 degrees of slope)...
+LEVEL_FACE_JITTER_SHARE = 0.15  # ...keep this share of the jitter
 
 
 def _hill_waves():
@@ -166,7 +168,7 @@ def _patch_noise():
 PATCHES = _patch_noise()
 
 
-def face_colour(x, z, y, wl, rng):
+def face_colour(x, z, y, wl, rng, up=0.0):
     d_pond = math.hypot(x - POND_CENTER[0], z - POND_CENTER[1])
     if d_pond < BEACH_RADIUS_M:
         col = P.SAND_WET if y < wl - 0.05 else P.SAND
@@ -177,7 +179,13 @@ def face_colour(x, z, y, wl, rng):
         col = P.GRASS_LIGHT if n > 0.5 else P.GRASS_DARK
         if abs(n - 0.5) < 0.04:
             col = mix(P.GRASS_LIGHT, P.GRASS_DARK, 0.5)  # a one-triangle seam softens the patch edge
-    return shade(col, 1.0 + rng.uniform(-FACE_JITTER, FACE_JITTER))
+    # Level ground (the start, the path, the pond's shelf) keeps only a trace of the jitter: the
+    # grid's long straight lines run away from the camera there, and two faces of clearly
+    # different brightness along one of them read as a seam across the picture.
+    jitter = rng.uniform(-FACE_JITTER, FACE_JITTER)
+    if up > LEVEL_FACE_NORMAL_Y:
+        jitter *= LEVEL_FACE_JITTER_SHARE
+    return shade(col, 1.0 + jitter)
 
 
 def build():
@@ -201,7 +209,7 @@ def build():
                 gx = -(p[0][0] + p[1][0] + p[2][0]) / 3.0
                 gy = (p[0][1] + p[1][1] + p[2][1]) / 3.0
                 gz = (p[0][2] + p[1][2] + p[2][2]) / 3.0
-                m.tri(p[0], p[1], p[2], face_colour(gx, gz, gy, wl, rng))
+                m.tri(p[0], p[1], p[2], face_colour(gx, gz, gy, wl, rng, face_normal(*p)[1]))
 
     g = Gltf()
     mat = g.material("Ground")

@@ -25,6 +25,7 @@ Run it to rewrite the birds' end-to-end test scene (tests/world/birds/assets/sce
     python3 tools/scenegen/birdskit.py
 """
 import math
+import random
 import os
 import sys
 
@@ -51,6 +52,7 @@ SHADOW_LIFT = 0.04               # metres the disc floats over the ground (no fl
 SHADOW_COLOUR = "#5F8F55"        # grass in the bird's shade
 BODY_HEIGHT = 0.25               # metres: the middle of the body, where the photo ray aims
 BODY_RADIUS = 0.2                # metres: the photo ray's collider round the body
+BIRD_SCATTER_SEED = 6100
 MAX_GROUND_MISFIT = 0.08         # metres a cell may sit off the ground before the spot is refused
 
 FEEDER_DISTANCE = 7.5            # metres from the zone's centre: outside the volume, so food goes out calmly
@@ -82,20 +84,25 @@ def _tilt(a, b):
     return [math.degrees(pitch), 0.0, math.degrees(roll)]
 
 
-def _bird(prefix, i, cell):
+def _bird(prefix, i, cell, scatter=0.0):
+    """Bird i on `cell`; with `scatter` (metres) its body (model, aim and collider) sits a seeded
+    step of up to that much off the cell's centre, inside the cell, so a landed flock does not
+    stand in files. The bird's own object, which the zone places and flies, stays on the cell."""
     bid = f"{prefix}{i}"
     s = SHADOW_ACROSS
     model = BIRD_MODELS[i % len(BIRD_MODELS)]
+    rng = random.Random(BIRD_SCATTER_SEED + i)
+    dx, dz = (rng.uniform(-scatter, scatter) / s, rng.uniform(-scatter, scatter) / s) if scatter else (0, 0)
     return obj(f"Bird{i}", cell, (0, (i * 137) % 360, 0), s, id=bid, components=[
-        comp("SphereCollider", center=[0, r(BODY_HEIGHT / s), 0], radius=r(BODY_RADIUS / s)),
-        comp("MeshRenderer", shape="disc", shapeColor=rgba(SHADOW_COLOUR)),
+        comp("SphereCollider", center=[r(dx), r(BODY_HEIGHT / s), r(dz)], radius=r(BODY_RADIUS / s)),
+        comp("MeshRenderer", shape="disc", shapeColor=rgba(SHADOW_COLOUR), shadowFallback=True),
         comp("Animator", controller="anim/bird.anim.json"),
         comp("TargetObject", _posTarget=bid + "Aim", obstructionLayer=OBSTRUCTION_LAYERS, _typeOfThisObject=BIRD_KIND),
         comp("Bird", _targetObject=bid, _animator=bid, pathRandomRange=PATH_RANDOM_RANGE,
              durationDown=FLIGHT_SECONDS, durationUp=FLIGHT_SECONDS),
     ], children=[
-        obj("Model", (0, -SHADOW_LIFT / s, 0), (0, 0, 0), BIRD_MODEL_SCALE / s, model=f"models/{model}.gltf"),
-        obj("Aim", (0, BODY_HEIGHT / s, 0), id=bid + "Aim"),
+        obj("Model", (dx, -SHADOW_LIFT / s, dz), (0, 0, 0), BIRD_MODEL_SCALE / s, model=f"models/{model}.gltf"),
+        obj("Aim", (dx, BODY_HEIGHT / s, dz), id=bid + "Aim"),
     ])
 
 
@@ -122,9 +129,9 @@ def _feeding_spot(prefix, center, height, offset):
                ] + food)
 
 
-def flock(center, height, prefix="bird", feeder_offset=(0.0, -FEEDER_DISTANCE)):
+def flock(center, height, prefix="bird", feeder_offset=(0.0, -FEEDER_DISTANCE), scatter=0.0):
     """The zone with its grid and birds, and the feeding spot `feeder_offset` (x, z metres) from
-    the zone's centre; `height(x, z)` is the ground's height."""
+    the zone's centre; `height(x, z)` is the ground's height; `scatter` see `_bird`."""
     cx, cz = center
     half = CELL_SPACING * (GRID_CELLS - 1) / 2.0
     a, b, c, misfit = _fit_plane(center, height, half)
@@ -134,7 +141,7 @@ def flock(center, height, prefix="bird", feeder_offset=(0.0, -FEEDER_DISTANCE)):
     zy = height(cx, cz)
     corner = (-half, c - half * (a + b) + SHADOW_LIFT - zy, -half)
     cells = [(CELL_SPACING * i, 0.0, CELL_SPACING * j) for i in range(GRID_CELLS) for j in range(GRID_CELLS)]
-    birds = [_bird(prefix, i, cells[i % len(cells)]) for i in range(FLOCK_SIZE)]
+    birds = [_bird(prefix, i, cells[i % len(cells)], scatter) for i in range(FLOCK_SIZE)]
     zone = obj("BirdZone", (cx, zy, cz), id=f"{prefix}Zone", layer=LAYER_BLOCKER, components=[
         comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=ZONE_RADIUS),
         comp("BirdZone", _birds=[f"{prefix}{i}" for i in range(FLOCK_SIZE)], _gridZone=f"{prefix}Grid",

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import photokit  # noqa: E402
 import birdskit  # noqa: E402
+import lightkit  # noqa: E402
 import monsterskit  # noqa: E402
 import questkit  # noqa: E402
 import walkerskit  # noqa: E402
@@ -220,6 +221,7 @@ def rim():
 # The flock's zone and the feeding spot beside it (x, z; the spot's offset from the zone).
 FLOCK_CENTER = (-8.0, 12.0)
 FEEDER_OFFSET = (4.5, -6.0)
+BIRD_SCATTER = 0.18   # metres a landed bird's body sits off its cell's centre, at most (inside its blob)
 FLOCK_CLEAR = [(FLOCK_CENTER[0], FLOCK_CENTER[1], 5.5),
                (FLOCK_CENTER[0] + FEEDER_OFFSET[0], FLOCK_CENTER[1] + FEEDER_OFFSET[1], 2.0)]
 
@@ -239,17 +241,17 @@ def world():
     pond = H["pond"]
     cx, cz = pond["center"]
     return [
-        obj("Environment", id="environment", components=[comp("Environment", **monsterskit.environment_daylight())]),
+        obj("Environment", id="environment", components=[comp("Environment", **monsterskit.environment_daylight(), **lightkit.moonlight())]),
         obj("Ground", id="ground", model="models/ground.gltf",
             components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
         obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
             # Keeps the player out of the water and lets everyone up to its edge.
             obj("Bank", children=pond_wall()),
         ]),
-    ] + fence() + rim() + props() + monsterskit.pond_monsters(pond) + [
+    ] + fence() + rim() + props() + lightkit.lanterns(on_ground) + monsterskit.pond_monsters(pond) + [
         monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)),
         monsterskit.night_fall(duration=questkit.night_fade_seconds())] + \
-        birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
+        birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET, scatter=BIRD_SCATTER) + \
         questkit.world(on_ground) + \
         walkerskit.walkers(on_ground)
 
@@ -315,7 +317,9 @@ def scene():
 
 
 def main():
-    write_scene(OUT, ROOT, screenfit.fit(scene()))
+    s = screenfit.fit(scene())
+    lightkit.check_clear(s["objects"])
+    write_scene(OUT, ROOT, s)
 
 
 if __name__ == "__main__":

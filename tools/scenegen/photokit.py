@@ -45,6 +45,7 @@ MAIN_CAMERA_LAYERS = all_but(LAYER_EFFECTS)
 
 CANVAS_W, CANVAS_H = 1080, 1920
 CANVAS_SORTING_ORDER = 10    # above the walking canvas with the touch area
+FLASH_SORTING_ORDER = 30     # the shutter flash covers everything, the quest popup (12) included
 FRAME_ZONE = 900             # the square the photo is cropped to: 300 x 300 pixels of the live view
 LOCK_ZONE = 560              # targets lock inside this centred square
 ICON_SIZE = 210
@@ -190,7 +191,11 @@ def camera_ui():
             ui("LockFrame", [rect_at((0.5, 0.5), (0, 0), (LOCK_ZONE, LOCK_ZONE))], corner_brackets(84, 9),
                id="lockFrame"),
         ], id="targetUI"),
-        ui("IconLayer", [full_rect()], id="iconLayer"),
+        # The viewfinder clips the brackets to the photo frame; the icon layer inside it still spans
+        # the whole canvas, so icons keep their places measured from the canvas's bottom-left.
+        ui("Viewfinder", [rect_at((0.5, 0.5), (0, 0), (FRAME_ZONE, FRAME_ZONE)), comp("RectMask")], [
+            ui("IconLayer", [rect_at((0.5, 0.5), (0, 0), (CANVAS_W, CANVAS_H))], id="iconLayer"),
+        ]),
         zoom_slider(),
         shutter(),
     ], id="cameraUI")
@@ -255,7 +260,9 @@ def camera_canvas(walking_extras=()):
         continue_button(),
         # `_imageGray`, shown exactly while camera mode is off: the walking interface.
         ui("CameraOffOverlay", [full_rect()], [camera_button] + list(walking_extras), id="cameraOffOverlay"),
-        ui("Flash", [full_rect(), image("#FFFFFF", 0.0)], id="flash"),
+        # A canvas of its own, so it draws above every other canvas while it flashes.
+        ui("Flash", [full_rect(), comp("Canvas", referenceResolution=[CANVAS_W, CANVAS_H], sortingOrder=FLASH_SORTING_ORDER),
+                     image("#FFFFFF", 0.0)], id="flash"),
     ], id="cameraCanvas")
 
 
@@ -427,7 +434,7 @@ def target_standin(name, id_, kind, pos, yaw, model, collider, aim_height, shado
     radius, height = collider
     return obj(name, pos, (0, yaw, 0), scale, id=id_, model=model, components=[
         comp("CapsuleCollider", center=[0, r(height / 2), 0], radius=radius, height=height),
-        comp("MeshRenderer", shape="disc", shapeColor=rgba(shadow_colour)),
+        comp("MeshRenderer", shape="disc", shapeColor=rgba(shadow_colour), shadowFallback=True),
         comp("TargetObject", enabled=enabled, _posTarget=id_ + "Aim", obstructionLayer=OBSTRUCTION_LAYERS,
              _typeOfThisObject=kinds[kind]),
     ], children=[obj("Aim", (0, aim_height, 0), id=id_ + "Aim")])

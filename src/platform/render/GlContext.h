@@ -15,8 +15,10 @@ struct GlContextSettings {
     bool headless = false;            // true: SDL's offscreen driver, real GL without a display
     bool vsync = true;                // wait for the display on Swap() (ignored when headless)
     bool resizable = false;           // let the user resize a desktop window
-    int msaaSamples = 4;              // anti-aliasing of the default framebuffer; 0 = off (falls
-                                      // back to off when the driver has no such configuration)
+    int msaaSamples = 0;              // anti-aliasing of the default framebuffer; 0 = off (falls
+                                      // back to off when the driver has no such configuration).
+                                      // Off by default: the 3D is multisampled offscreen (see
+                                      // RenderSystem), so the low quality can turn it off.
 };
 
 // An SDL window with a current OpenGL ES 3.0 context (24-bit depth). Throws std::runtime_error

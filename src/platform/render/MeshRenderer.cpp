@@ -29,6 +29,8 @@ std::shared_ptr<MeshAsset> MakeShape(const std::string& shape) {
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("shape", &MeshRenderer::shape)
         .Field("shapeColor", &MeshRenderer::shapeColor)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("shadowFallback", &MeshRenderer::shadowFallback)
         .Validate([](const MeshRenderer& r) -> std::optional<std::string> {
             if (r.shape.empty()) return std::nullopt;
             static const char* known[] = {"box", "sphere", "quad", "disc", "cylinder", "cone"};
@@ -75,6 +77,10 @@ void Environment::Describe(TypeBuilder<Environment>& t) {
         .Field("skyNightHorizon", &Environment::skyNightHorizon)
         .Field("ambientNightSky", &Environment::ambientNightSky)
         .Field("ambientNightGround", &Environment::ambientNightGround)
+        .Field("moonColor", &Environment::moonColor)
+        .Field("moonIntensity", &Environment::moonIntensity)
+        .Field("rimColor", &Environment::rimColor)
+        .Field("rimIntensity", &Environment::rimIntensity)
         .Validate([](const Environment& e) -> std::optional<std::string> {
             if (!(e.dayExposure > e.nightExposure)) return "dayExposure above nightExposure";
             return std::nullopt;
@@ -91,6 +97,9 @@ Environment::Look Environment::CurrentLook() {
     look.skyHorizon = glm::mix(rgb(skyNightHorizon), rgb(skyHorizon), day);
     look.ambientSky = glm::mix(rgb(ambientNightSky), rgb(ambientSky), day) * ambientIntensity;
     look.ambientGround = glm::mix(rgb(ambientNightGround), rgb(ambientGround), day) * ambientIntensity;
+    look.night = 1.f - day;
+    look.moonLight = rgb(moonColor) * (moonIntensity * look.night);
+    look.rimLight = rgb(rimColor) * (rimIntensity * look.night);
     if (day <= 0.f) {
         look.skyScale = nightExposure > 0.f ? Clamp(exposure / nightExposure, 0.f, 1.f) : 0.f;
     }

@@ -24,6 +24,11 @@ public:
     /// Colour of the built-in shape's material.
     Color shapeColor{1.f, 1.f, 1.f, 1.f};
     std::shared_ptr<MeshAsset> mesh;
+    /// Casts the sun's shadow (when the shadow map is on).
+    bool castShadows = true;
+    /// A blob shadow: drawn only while there is no shadow map (the weak devices' fallback), and
+    /// casting none itself.
+    bool shadowFallback = false;
 
     /// The renderer's materials, one per submesh (its own copies: changing one changes only this
     /// renderer).
@@ -84,10 +89,19 @@ public:
     Color skyNightHorizon{0.165f, 0.208f, 0.345f, 1.f};  // #2A3558
     Color ambientNightSky{0.18f, 0.22f, 0.38f, 1.f};
     Color ambientNightGround{0.07f, 0.08f, 0.14f, 1.f};
+    /// Moonlight as night falls: the scene's light turns towards this cool key (added to what is
+    /// left of the sun), and a rim of `rimColor` outlines what stands up against the dark.
+    Color moonColor{0.62f, 0.72f, 1.f, 1.f};
+    float moonIntensity = 0.f;
+    Color rimColor{0.55f, 0.66f, 1.f, 1.f};
+    float rimIntensity = 0.f;
     /// What the sky and the ambient light look like at the sky's current "_Exposure".
     struct Look {
         Vec3 skyTop, skyHorizon, ambientSky, ambientGround;  // ambient scaled by its intensity
         float skyScale = 1.f;  // below night the sky darkens further by this
+        float night = 0.f;     // 0 by day, 1 at night
+        Vec3 moonLight{0.f};   // key light added by the moon (colour x intensity x night)
+        Vec3 rimLight{0.f};    // rim light (colour x intensity x night)
     };
     Look CurrentLook();
 

@@ -11,7 +11,11 @@
 #include "platform/render/Texture2D.h"
 
 namespace sq {
+
 namespace {
+
+// Models mark their soft blob shadow by this node name.
+constexpr const char* kBlobShadowNode = "ShadowBlob";
 
 std::map<std::string, std::shared_ptr<ModelAsset>>& Cache() {
     static std::map<std::string, std::shared_ptr<ModelAsset>> cache;
@@ -115,6 +119,11 @@ std::vector<SceneObject*> ModelCache::Instantiate(Scene& scene, const ModelAsset
                 mats.push_back(copy);
             }
             r->SetMaterials(std::move(mats));
+            // The content's blob shadow: shown only where there is no shadow map.
+            if (n.name == kBlobShadowNode) {
+                r->shadowFallback = true;
+                r->castShadows = false;
+            }
         }
         for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) stack.emplace_back(*c, &o);
     }

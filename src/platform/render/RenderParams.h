@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GLES3/gl3.h>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -49,6 +51,26 @@ struct LightParams {
     float intensity = 0.65f;                          // multiplies colour
     glm::vec3 skyAmbient{0.447f, 0.500f, 0.523f};     // on faces pointing up: #CFE8F2 x 0.55
     glm::vec3 groundAmbient{0.298f, 0.332f, 0.231f};  // on faces pointing down: #8A9A6B x 0.55
+    glm::vec3 rimColor{0.0f};  // light on silhouettes (faces seen edge-on that don't face up):
+                               // the moon's back light at night, none by day
+};
+
+// A small warm light (a lantern, a window): full at its position, fading smoothly to nothing
+// at `range`.
+struct PointLightParams {
+    glm::vec3 position{0.0f};  // world
+    float range = 5.0f;        // world units
+    glm::vec3 color{1.0f};     // colour x intensity
+};
+// Point lights one view takes at most (the nearest ones); the rest are left out.
+inline constexpr int kMaxPointLights = 4;
+
+// The sun's (or the moon's) shadow for one view: a depth map seen from the light.
+struct ShadowParams {
+    GLuint depthTexture = 0;        // depth texture with comparison on; 0 = no shadows
+    glm::mat4 lightViewProj{1.0f};  // world to the light's clip space
+    float texelWorld = 0.05f;       // world size of one shadow-map texel (sets the bias)
+    float strength = 1.0f;          // 1 = the direct light is fully blocked in shadow
 };
 
 // Linear distance fog.
@@ -68,6 +90,14 @@ struct SkyParams {
     glm::vec3 horizon{0.96f, 0.91f, 0.78f};  // at eye level
     glm::vec3 ground{0.96f, 0.91f, 0.78f};   // straight down
     float exposure = 1.0f;                   // multiplies all three (dusk, night)
+};
+
+// How much the 3D costs: the full look, or the fallback for devices that can't keep up.
+struct RenderQuality {
+    int samples = 4;         // multisampling of the 3D views (screen and render textures); 0 = off
+    bool shadowMap = true;   // the sun's shadow map; off = the blob shadows under things
+    int shadowMapSize = 1024;  // texels along a side
+    static RenderQuality Low() { return RenderQuality{0, false, 1024}; }
 };
 
 // How billboards mix with what is behind them.

@@ -9,6 +9,7 @@ namespace sq {
 
 class Camera;
 class MeshRenderer;
+class PointLight;
 
 /// The scene's shown renderers and cameras, kept up to date by their shown and hidden steps, so
 /// that per-frame work over them never walks the whole scene. Lists are in no particular order
@@ -17,11 +18,14 @@ class RenderRegistry : public SceneSystem {
 public:
     const std::vector<MeshRenderer*>& renderers() const { return renderers_.items; }
     const std::vector<Camera*>& cameras() const { return cameras_.items; }
+    const std::vector<PointLight*>& pointLights() const { return pointLights_.items; }
 
     void Add(MeshRenderer& r) { renderers_.Add(&r); }
     void Remove(MeshRenderer& r) { renderers_.Remove(&r); }
     void Add(Camera& c) { cameras_.Add(&c); }
     void Remove(Camera& c) { cameras_.Remove(&c); }
+    void Add(PointLight& l) { pointLights_.Add(&l); }
+    void Remove(PointLight& l) { pointLights_.Remove(&l); }
 
 private:
     template <class T>
@@ -47,6 +51,7 @@ private:
     };
     List<MeshRenderer> renderers_;
     List<Camera> cameras_;
+    List<PointLight> pointLights_;
 };
 
 }  // namespace sq

@@ -1,9 +1,11 @@
 #include "platform/render/RenderSystem.h"
 
-#include "platform/core/Screen.h"
-
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -11,16 +13,63 @@
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/PointLight.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer3D.h"
+#include "platform/render/ShadowMap.h"
 #include "platform/render/Texture2D.h"
 
 namespace sq {
 namespace {
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+
+// Share of the sun's light a shadow takes away: a little of it stays, for the soft, picture-book
+// light of the meadow (shade is never black, and a shaded face keeps its colour).
+constexpr float kShadowStrength = 0.8f;
+// Meshes smaller than this on every side (metres) cast no shadow.
+constexpr float kMinCasterSize = 0.4f;
+// A caster's shadow is looked for this far (metres) below its box, and a sun lower than this
+// (sine of its height) counts as this high, so a grazing sun doesn't sweep boxes to infinity.
+constexpr float kShadowSweepSlack = 1.f;
+constexpr float kMinSunHeight = 0.3f;
+
+const std::vector<MeshRenderer*>& Renderers(const Scene& scene) {
+    static const std::vector<MeshRenderer*> kNone;
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    return registry ? registry->renderers() : kNone;
+}
+
+// The camera the shadow map follows: the main one, else the first one drawn.
+Camera* ShadowCamera() {
+    if (Camera* main = Camera::main()) return main;
+    const std::vector<Camera*> all = Camera::allCameras();
+    return all.empty() ? nullptr : all.front();
+}
+
+// One draw item per submesh of a renderer, with its materials.
+template <class Out>
+void AddItems(const MeshRenderer& r, Out& out) {
+    const Mat4 model = r.transform().localToWorld();
+    const auto& mats = r.materials();
+    for (size_t i = 0; i < r.mesh->submeshCount(); ++i) {
+        DrawItem item;
+        item.mesh = &r.mesh->gpu(i);
+        item.model = model;
+        if (i < mats.size() && mats[i]) {
+            const Material& m = *mats[i];
+            item.material.color = m.color.ToVec4();
+            item.material.emissive = m.emissive;
+            item.material.unlit = m.unlit;
+            item.material.transparent = m.transparent;
+            item.material.doubleSided = m.doubleSided;
+            if (auto tex = m.mainTexture()) item.material.texture = &tex->gpu();
+        }
+        out.push_back(item);
+    }
+}
 
 }  // namespace
 
@@ -34,34 +83,161 @@ void RenderSystem::EnableGl(int framebufferWidth, int framebufferHeight) {
     if (!renderer_) renderer_ = std::make_unique<Renderer3D>();
 }
 
+void RenderSystem::SetQuality(const RenderQuality& q) {
+    quality_ = q;
+    autoQuality_ = false;
+}
+
+void RenderSystem::NoteFrameTime(double seconds) {
+    if (!autoQuality_ || watch_.tripped()) return;
+    if (!watch_.Add(seconds)) return;
+    if (quality_.samples == 0 && !quality_.shadowMap) return;
+    Log::Info("frames take {:.1f} ms on average: drawing without shadow map and multisampling",
+              watch_.average() * 1000.0);
+    quality_ = RenderQuality::Low();
+}
+
+RenderTarget* RenderSystem::ScreenTarget() {
+    if (quality_.samples <= 0 || fbWidth_ <= 0 || fbHeight_ <= 0) {
+        screen_.reset();
+        return nullptr;
+    }
+    if (screen_ && (screen_->generation() != GlGeneration() || screen_->Width() != fbWidth_ ||
+                    screen_->Height() != fbHeight_)) {
+        screen_.reset();
+    }
+    if (!screen_) {
+        try {
+            screen_ = std::make_unique<RenderTarget>(fbWidth_, fbHeight_,
+                                                     RenderTargetSettings{TextureFilter::Nearest, quality_.samples});
+        } catch (const std::exception& e) {
+            Log::Warning("no multisampling: {}", e.what());
+            quality_.samples = 0;
+            return nullptr;
+        }
+    }
+    return screen_.get();
+}
+
 void RenderSystem::OnRender(Scene& scene) {
     stats_ = {};
     if (!gl_) return;
     // The framebuffer is the screen, whose size follows a resized window or a turned phone.
     fbWidth_ = Screen::width();
     fbHeight_ = Screen::height();
+    const auto now = std::chrono::steady_clock::now();
+    if (lastFrame_ && autoQuality_ && !scene.time().fixedStep()) {
+        NoteFrameTime(std::chrono::duration<double>(now - *lastFrame_).count());
+    }
+    lastFrame_ = now;
+
+    LightParams light;
+    if (Light* l = scene.FindActiveComponent<Light>()) {
+        light.dirToLight = -l->transform().forward();
+        light.color = Rgb(l->color);
+        light.intensity = l->intensity;
+    }
+    if (Environment* env = Environment::Current()) {
+        const Environment::Look look = env->CurrentLook();
+        light.skyAmbient = look.ambientSky;
+        light.groundAmbient = look.ambientGround;
+        // The moon joins what is left of the sun from the same side, so one shadow map serves both.
+        light.color = light.color * light.intensity + look.moonLight;
+        light.intensity = 1.f;
+        light.rimColor = look.rimLight;
+    }
+    DrawShadowMap(scene, light);
+
     // The screen starts black each frame, so uncovered parts (bars beside a fitted viewport) stay
     // black whatever the cameras do.
-    RenderTarget::BindDefault();
+    RenderTarget* screen = ScreenTarget();
+    if (screen) {
+        screen->Bind();
+    } else {
+        RenderTarget::BindDefault();
+    }
     glViewport(0, 0, fbWidth_, fbHeight_);
+    glDisable(GL_SCISSOR_TEST);
     glClearColor(0.f, 0.f, 0.f, 1.f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : Camera::allCameras()) {
         ++stats_.cameras;
-        DrawCamera(scene, *cam);
+        DrawCamera(scene, *cam, light);
     }
-    RenderTarget::BindDefault();
+    if (screen) {
+        screen->CopyTo(0);
+    } else {
+        RenderTarget::BindDefault();
+    }
     glViewport(0, 0, fbWidth_, fbHeight_);
     if (drawUi) drawUi(scene);
 }
 
-void RenderSystem::DrawCamera(Scene& scene, Camera& cam) {
+void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
+    shadow_ = {};
+    renderer_->SetShadow(shadow_);
+    Camera* cam = quality_.shadowMap ? ShadowCamera() : nullptr;
+    if (!cam) return;
+    if (shadowMap_ && (shadowMap_->generation() != GlGeneration() || shadowMap_->Size() != quality_.shadowMapSize)) {
+        shadowMap_.reset();
+    }
+    if (!shadowMap_) {
+        try {
+            shadowMap_ = std::make_unique<ShadowMap>(quality_.shadowMapSize);
+        } catch (const std::exception& e) {
+            Log::Warning("no shadow map: {}", e.what());
+            quality_.shadowMap = false;
+            return;
+        }
+    }
+    const ShadowMap::Fit fit = ShadowMap::FitToView(
+        cam->transform().localToWorld(), cam->fieldOfView, cam->aspect(), cam->nearClipPlane,
+        std::min(kShadowDistance, cam->farClipPlane), light.dirToLight, shadowMap_->Size(), kShadowCasterReach);
+    const auto planes = FrustumPlanes(fit.lightViewProj);
+    const auto viewPlanes = cam->FrustumPlanes();
+    const Vec3 toLight = Normalize(light.dirToLight);
+    items_.clear();
+    for (MeshRenderer* r : Renderers(scene)) {
+        if (!r->mesh || !r->castShadows || r->shadowFallback) continue;
+        if ((cam->cullingMask & (1 << r->gameObject().layer())) == 0) continue;
+        const Bounds bounds = r->worldBounds();
+        // Grass tufts and pebbles throw shadows nobody sees; the ground (wider than the whole
+        // map) only receives: drawn from its back faces it would cast nothing anyway.
+        const float size = 2.f * std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+        if (size < kMinCasterSize || size > 2.f * fit.radius) continue;
+        if (!TestPlanesAABB(planes, bounds)) continue;
+        // Only casters whose shadow can fall into the camera's view: the box swept away from the
+        // sun far enough to reach the ground below it.
+        const float sweep = (2.f * bounds.extents.y + kShadowSweepSlack) / std::max(toLight.y, kMinSunHeight);
+        const Vec3 a = bounds.center - bounds.extents, b = bounds.center + bounds.extents;
+        const Vec3 shift = -toLight * sweep;
+        const Bounds swept = Bounds::FromMinMax(glm::min(a, a + shift), glm::max(b, b + shift));
+        if (!TestPlanesAABB(viewPlanes, swept)) continue;
+        AddItems(*r, items_);
+        ++stats_.shadowCasters;
+    }
+    renderer_->DrawShadowCasters(*shadowMap_, fit.lightViewProj, items_);
+    shadow_.depthTexture = shadowMap_->DepthTexture();
+    shadow_.lightViewProj = fit.lightViewProj;
+    shadow_.texelWorld = fit.texelWorld;
+    shadow_.strength = kShadowStrength;
+    renderer_->SetShadow(shadow_);
+}
+
+void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light) {
     for (const auto& c : cam.gameObject().components()) {
         if (auto* l = dynamic_cast<CameraListener*>(c.get()); l && c->isShown()) {
             Guarded(c.get(), "camera pre-cull", [l] { l->OnCameraPreCull(); });
         }
     }
-    RenderTarget* target = cam.targetTexture ? &cam.targetTexture->target() : nullptr;
+    RenderTarget* target = nullptr;
+    if (cam.targetTexture) {
+        cam.targetTexture->SetSamples(quality_.samples);
+        target = &cam.targetTexture->target();
+    } else {
+        target = screen_.get();
+    }
     if (auto clear = cam.TakeFullClear()) {
         if (target) {
             target->Bind();
@@ -88,18 +264,12 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam) {
     view.clear = cam.backgroundColor.ToVec4();
     view.target = target;
 
-    LightParams light;
-    if (Light* l = scene.FindActiveComponent<Light>()) {
-        light.dirToLight = -l->transform().forward();
-        light.color = Rgb(l->color);
-        light.intensity = l->intensity;
-    }
     FogParams fog;
     SkyParams sky;
+    float night = 0.f;
     if (Environment* env = Environment::Current()) {
         const Environment::Look look = env->CurrentLook();
-        light.skyAmbient = look.ambientSky;
-        light.groundAmbient = look.ambientGround;
+        night = look.night;
         fog.on = env->fog;
         fog.color = Rgb(env->fogColor);
         fog.start = env->fogStart;
@@ -115,35 +285,39 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam) {
     if (sky.on) view.clear = Vec4(sky.horizon * sky.exposure, 1.f);
 
     const auto planes = cam.FrustumPlanes();
+    // The nearest lit point lights whose reach this view sees.
+    points_.clear();
+    if (const RenderRegistry* registry = scene.GetSystem<RenderRegistry>()) {
+        std::vector<std::pair<float, PointLightParams>> near;
+        for (PointLight* p : registry->pointLights()) {
+            const float strength = p->intensity * (p->nightOnly ? night : 1.f);
+            if (!(strength > 0.f) || (cam.cullingMask & (1 << p->gameObject().layer())) == 0) continue;
+            const Vec3 at = p->transform().position();
+            if (!TestPlanesAABB(planes, Bounds{at, Vec3(p->range)})) continue;
+            near.emplace_back(Distance(at, view.cameraPos) - p->range,
+                              PointLightParams{at, p->range, Rgb(p->color) * strength});
+        }
+        std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < near.size() && i < static_cast<size_t>(kMaxPointLights); ++i) {
+            points_.push_back(near[i].second);
+        }
+    }
+    stats_.pointLights = static_cast<int>(points_.size());
+    renderer_->SetPointLights(points_);
+
+    const bool shadowMapOn = shadow_.depthTexture != 0;
     items_.clear();
     // The registry lists the shown renderers (no walk over the scene).
-    static const std::vector<MeshRenderer*> kNone;
-    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
-    for (MeshRenderer* r : registry ? registry->renderers() : kNone) {
+    for (MeshRenderer* r : Renderers(scene)) {
         if (!r->mesh) continue;
+        if (r->shadowFallback && shadowMapOn) continue;
         const int layer = r->gameObject().layer();
         if ((cam.cullingMask & (1 << layer)) == 0) continue;
         if (!TestPlanesAABB(planes, r->worldBounds())) {
             ++stats_.itemsCulled;
             continue;
         }
-        const Mat4 model = r->transform().localToWorld();
-        const auto& mats = r->materials();
-        for (size_t i = 0; i < r->mesh->submeshCount(); ++i) {
-            DrawItem item;
-            item.mesh = &r->mesh->gpu(i);
-            item.model = model;
-            if (i < mats.size() && mats[i]) {
-                const Material& m = *mats[i];
-                item.material.color = m.color.ToVec4();
-                item.material.emissive = m.emissive;
-                item.material.unlit = m.unlit;
-                item.material.transparent = m.transparent;
-                item.material.doubleSided = m.doubleSided;
-                if (auto tex = m.mainTexture()) item.material.texture = &tex->gpu();
-            }
-            items_.push_back(item);
-        }
+        AddItems(*r, items_);
         ++stats_.itemsDrawn;
     }
     renderer_->Draw(view, light, fog, sky, items_);

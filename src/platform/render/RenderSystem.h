@@ -1,20 +1,35 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
+#include "platform/render/FrameTimeWatch.h"
 #include "platform/render/RenderParams.h"
 
 namespace sq {
 
 class Renderer3D;
 class Camera;
+class RenderTarget;
+class ShadowMap;
 
-/// Draws the scene in the frame's render phase: every shown camera in depth order (into the
-/// screen or its render texture), then the UI on top. Does nothing until a GL context is given.
+/// Draws the scene in the frame's render phase: the sun's shadow map (fitted to the main camera's
+/// view), then every shown camera in depth order (into the screen or its render texture), then
+/// the UI on top. The 3D of cameras drawing to the screen goes through a multisampled target that
+/// is resolved onto the screen before the UI. Frames that run long (in real-time play, not in
+/// fixed-step replays, which must give the same pictures on any machine) switch to the low
+/// quality: no shadow map (blob shadows instead) and no multisampling. Does nothing until a GL
+/// context is given.
 class RenderSystem : public SceneSystem {
 public:
+    /// How far from the main camera shadows reach (scene units), and how far beyond that towards
+    /// the sun casters are still caught.
+    static constexpr float kShadowDistance = 30.f;
+    static constexpr float kShadowCasterReach = 25.f;
+
     RenderSystem();
     ~RenderSystem() override;
 
@@ -26,20 +41,42 @@ public:
     /// Draws the UI after the cameras (set by the UI module).
     std::function<void(Scene&)> drawUi;
 
+    /// The quality in use, and setting it (also stops the automatic choice from changing it).
+    const RenderQuality& quality() const { return quality_; }
+    void SetQuality(const RenderQuality& q);
+    /// Whether slow frames may lower the quality (on by default).
+    void SetAutoQuality(bool on) { autoQuality_ = on; }
+    bool autoQuality() const { return autoQuality_; }
+    /// Feeds the frame-time watch one frame (what OnRender does with the real time between two
+    /// frames); lowers the quality when frames run long.
+    void NoteFrameTime(double seconds);
+
     struct Stats {
         int cameras = 0;
         int itemsDrawn = 0;
         int itemsCulled = 0;
+        int shadowCasters = 0;  ///< meshes drawn into the shadow map
+        int pointLights = 0;    ///< point lights of the last camera
     };
     const Stats& lastStats() const { return stats_; }
 
 private:
-    void DrawCamera(Scene& scene, Camera& cam);
+    void DrawShadowMap(Scene& scene, const LightParams& light);
+    void DrawCamera(Scene& scene, Camera& cam, const LightParams& light);
+    RenderTarget* ScreenTarget();
 
     bool gl_ = false;
     int fbWidth_ = 0, fbHeight_ = 0;
     std::unique_ptr<Renderer3D> renderer_;
+    std::unique_ptr<RenderTarget> screen_;   // multisampled 3D of the screen's cameras
+    std::unique_ptr<ShadowMap> shadowMap_;
+    ShadowParams shadow_;
     std::vector<DrawItem> items_;
+    std::vector<PointLightParams> points_;
+    RenderQuality quality_;
+    bool autoQuality_ = true;
+    FrameTimeWatch watch_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;
     Stats stats_;
 };
 

@@ -136,6 +136,35 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
 }
 
+void RenderTarget::CopyTo(GLuint framebuffer) const {
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // Samples resolve straight onto the other framebuffer when the driver takes that (same
+    // colour format); otherwise through the colour texture. Tried once, then remembered.
+    bool done = false;
+    if (samples_ > 0 && directCopy_ != DirectCopy::No) {
+        if (directCopy_ == DirectCopy::Untried) {
+            while (glGetError() != GL_NO_ERROR) {
+            }
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (directCopy_ == DirectCopy::Untried) {
+            directCopy_ = glGetError() == GL_NO_ERROR ? DirectCopy::Yes : DirectCopy::No;
+        }
+        done = directCopy_ == DirectCopy::Yes;
+    }
+    if (!done) {
+        Resolve();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 void RenderTarget::BindDefault() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 PixelBuffer RenderTarget::ReadPixels(int x, int y, int width, int height, int channels) const {

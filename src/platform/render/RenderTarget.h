@@ -35,6 +35,9 @@ public:
     // Copies the samples into the colour texture; needed after drawing a multisampled target
     // and before using ColorTexture() (ReadPixels does it itself). A no-op without samples.
     void Resolve() const;
+    // Copies the (resolved) colour onto the same place of another framebuffer of the same size or
+    // larger, such as the screen (0). Leaves `framebuffer` bound for drawing.
+    void CopyTo(GLuint framebuffer) const;
     // Copies a rectangle (pixels from the bottom-left) to the CPU; row 0 = bottom. 1, 3 or 4
     // channels.
     PixelBuffer ReadPixels(int x, int y, int width, int height, int channels) const;
@@ -58,6 +61,8 @@ private:
     GLuint samplesColor_ = 0;  // multisampled colour, only with samples
     GLuint resolveFbo_ = 0;    // the texture's own framebuffer, only with samples
     int samples_ = 0;
+    enum class DirectCopy { Untried, Yes, No };
+    mutable DirectCopy directCopy_ = DirectCopy::Untried;  // samples straight onto another target
     uint64_t generation_ = GlGeneration();  // the context these names belong to
 };
 

@@ -15,11 +15,15 @@ public:
     int height() const { return height_; }
     /// The GPU target, made on first use (needs a GL context).
     RenderTarget& target();
+    /// Multisampling asked of the GPU target (0 = off); a change makes a new target at next use.
+    void SetSamples(int samples);
+    int samples() const { return samples_; }
     bool hasTarget() const { return target_ != nullptr; }
 
 private:
     int width_;
     int height_;
+    int samples_ = 0;
     std::unique_ptr<RenderTarget> target_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/PointLight.h"
 
 namespace sq {
 
@@ -24,6 +25,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Ensure<MeshRenderer>();
     TypeRegistry::Ensure<Light>();
     TypeRegistry::Ensure<Environment>();
+    TypeRegistry::Ensure<PointLight>();
     TypeRegistry::Ensure<ModelInstance>();
     TypeRegistry::Ensure<ParticleBurst>();
     SceneLoader::RegisterObjectKey("model", [](const Json& value, ObjectKeyContext& ctx) {

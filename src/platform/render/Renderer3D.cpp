@@ -18,6 +18,7 @@
 #include "platform/render/QuadIndices.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer3DShaders.h"
+#include "platform/render/ShadowMap.h"
 
 namespace sq {
 
@@ -25,6 +26,12 @@ namespace {
 
 // A fog band shorter than this (world units) is treated as a hard edge at its start.
 constexpr float kMinFogRange = 1e-3f;
+// Shadow-map biases: the receiver is pushed this many texels along its normal, its depth this
+// far (0..1 depth range), and casters are drawn offset by the slope factor and units below.
+constexpr float kShadowNormalOffsetTexels = 1.0f;
+constexpr float kShadowDepthBias = 0.0005f;
+constexpr float kShadowSlopeOffset = 1.5f;
+constexpr float kShadowConstantOffset = 2.0f;
 // Billboards drawn per buffer upload; one 16-bit index buffer covers them all.
 constexpr int kBillboardsPerBatch = kMaxQuadsPerIndexBuffer;
 
@@ -63,7 +70,16 @@ Renderer3D::MeshProgram::MeshProgram(Shader&& s)
       skyTop(shader.Location("u_skyTop")),
       skyHorizon(shader.Location("u_skyHorizon")),
       skyGround(shader.Location("u_skyGround")),
-      skyExposure(shader.Location("u_skyExposure")) {}
+      skyExposure(shader.Location("u_skyExposure")),
+      rimColor(shader.Location("u_rimColor")),
+      pointPos(shader.Location("u_pointPos")),
+      pointColor(shader.Location("u_pointColor")),
+      shadowMap(shader.Location("u_shadowMap")),
+      lightViewProj(shader.Location("u_lightViewProj")),
+      shadow(shader.Location("u_shadow")) {}
+
+Renderer3D::DepthProgram::DepthProgram(Shader&& s)
+    : shader(std::move(s)), model(shader.Location("u_model")), viewProj(shader.Location("u_viewProj")) {}
 
 Renderer3D::SkyProgram::SkyProgram(Shader&& s)
     : shader(std::move(s)),
@@ -89,6 +105,20 @@ Renderer3D::Renderer3D()
         Shader("sky", shaders3d::SkyVertex(), shaders3d::SkyFragment()));
     billboard_ = std::make_unique<BillboardProgram>(
         Shader("billboard", shaders3d::BillboardVertex(), shaders3d::BillboardFragment()));
+    depth_ = std::make_unique<DepthProgram>(
+        Shader("shadow depth", shaders3d::DepthVertex(), shaders3d::DepthFragment()));
+
+    // A depth texture at the far plane: every lookup in it passes, so "no shadow" needs no branch
+    // on the texture bound (WebGL refuses a shadow sampler on a colour texture).
+    glGenTextures(1, &noShadow_);
+    glBindTexture(GL_TEXTURE_2D, noShadow_);
+    const float farDepth = 1.0f;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &farDepth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &billboardVao_);
@@ -114,6 +144,7 @@ Renderer3D::Renderer3D()
 }
 
 Renderer3D::~Renderer3D() {
+    glDeleteTextures(1, &noShadow_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &billboardVao_);
     glDeleteBuffers(1, &billboardVbo_);
@@ -177,6 +208,80 @@ void Renderer3D::SetViewUniforms(const MeshProgram& p) const {
     Shader::Set(p.skyHorizon, skyParams_->horizon);
     Shader::Set(p.skyGround, skyParams_->ground);
     Shader::Set(p.skyExposure, skyParams_->exposure);
+    Shader::Set(p.rimColor, light_->rimColor);
+    std::array<glm::vec4, kMaxPointLights> pointPos{};
+    std::array<glm::vec3, kMaxPointLights> pointColor{};
+    for (size_t i = 0; i < points_.size() && i < pointPos.size(); ++i) {
+        pointPos[i] = glm::vec4(points_[i].position, std::max(points_[i].range, 1e-3f));
+        pointColor[i] = points_[i].color;
+    }
+    glUniform4fv(p.pointPos, kMaxPointLights, &pointPos[0].x);
+    glUniform3fv(p.pointColor, kMaxPointLights, &pointColor[0].x);
+    Shader::Set(p.shadowMap, 1);
+    const bool shadowOn = shadow_.depthTexture != 0;
+    Shader::Set(p.lightViewProj, shadow_.lightViewProj);
+    // Normal offset of about a texel and a depth bias of a fraction of one: enough against acne
+    // on flat-shaded faces, small enough that a character's shadow still meets its feet.
+    Shader::Set(p.shadow, glm::vec4(shadowOn ? 1.0f : 0.0f, shadow_.texelWorld * kShadowNormalOffsetTexels,
+                                    kShadowDepthBias, shadow_.strength));
+}
+
+void Renderer3D::SetPointLights(std::span<const PointLightParams> lights) {
+    points_.assign(lights.begin(), lights.end());
+    if (points_.size() > static_cast<size_t>(kMaxPointLights)) points_.resize(kMaxPointLights);
+}
+
+void Renderer3D::DrawShadowCasters(const ShadowMap& map, const glm::mat4& lightViewProj,
+                                   std::span<const DrawItem> casters) {
+    stats_ = {};
+    currentProgram_ = 0;
+    currentTexture_ = 0;
+    map.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map plus a slope-scaled offset: the lit side of a mesh never shadows
+    // itself, and thin two-sided parts still cast.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
+    UseProgram(depth_->shader.Program());
+    Shader::Set(depth_->viewProj, lightViewProj);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    bool cullOn = true;
+    bool clockwise = true;
+    glFrontFace(GL_CW);
+    const GpuMesh* boundMesh = nullptr;
+    for (const DrawItem& item : casters) {
+        if (item.mesh == nullptr || item.mesh->Empty() || item.material.transparent) continue;
+        if (item.material.doubleSided == cullOn) {
+            cullOn = !item.material.doubleSided;
+            if (cullOn) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        const bool wantClockwise = !Mirrored(item.model);
+        if (wantClockwise != clockwise) {
+            clockwise = wantClockwise;
+            glFrontFace(clockwise ? GL_CW : GL_CCW);
+        }
+        Shader::Set(depth_->model, item.model);
+        if (item.mesh != boundMesh) {
+            item.mesh->Bind();
+            boundMesh = item.mesh;
+        }
+        item.mesh->DrawBound();
+        ++stats_.drawCalls;
+    }
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
 }
 
 void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const FogParams& fog,
@@ -226,6 +331,9 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < byDepth.size(); ++i) transparent[i] = byDepth[i].second;
 
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_.depthTexture != 0 ? shadow_.depthTexture : noShadow_);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);  // LEQUAL lets the sky at exactly the far plane pass a cleared buffer
     glDisable(GL_BLEND);

@@ -12,9 +12,13 @@
 
 namespace sq {
 
-// Draws lists of meshes for one view: flat Lambert light plus hemisphere ambient, vertex colour x
-// material colour x texture, emissive, linear fog, an optional sky gradient; opaque first (grouped
-// to keep state changes few), then transparent back to front. Needs a current GL context.
+// Draws lists of meshes for one view: flat Lambert light plus hemisphere ambient, the sun's
+// shadow map, a few point lights and a rim light, vertex colour x material colour x texture,
+// emissive, linear fog, an optional sky gradient; opaque first (grouped to keep state changes
+// few), then transparent back to front. Also draws the shadow map itself. Needs a current GL
+// context.
+class ShadowMap;
+
 class Renderer3D {
 public:
     // What the last Draw or DrawBillboards call cost.
@@ -32,6 +36,14 @@ public:
     // Clears as asked, draws the opaque items, the sky behind them, then the transparent items.
     void Draw(const ViewParams& view, const LightParams& light, const FogParams& fog,
               const SkyParams& sky, std::span<const DrawItem> items);
+    // Depth of the shadow casters seen from the light into `map` (cleared first). Transparent
+    // items cast nothing. Closed meshes cast from their back faces, so lit faces don't shadow
+    // themselves.
+    void DrawShadowCasters(const ShadowMap& map, const glm::mat4& lightViewProj,
+                           std::span<const DrawItem> casters);
+    // The shadow and the point lights later Draw calls use (no shadow and none by default).
+    void SetShadow(const ShadowParams& shadow) { shadow_ = shadow; }
+    void SetPointLights(std::span<const PointLightParams> lights);
     // Camera-facing quads into the same view (no clearing), depth-tested but not written. With no
     // texture each is a soft round dot. Alpha-blended ones are sorted back to front.
     void DrawBillboards(const ViewParams& view, std::span<const Billboard> billboards,
@@ -46,6 +58,12 @@ private:
         GLint model, normalMatrix, viewProj, color, emissive, opaque, texture;
         GLint cameraPos, dirToLight, lightColor, skyAmbient, groundAmbient;
         GLint fogColor, fog, skyTop, skyHorizon, skyGround, skyExposure;
+        GLint rimColor, pointPos, pointColor, shadowMap, lightViewProj, shadow;
+    };
+    struct DepthProgram {
+        explicit DepthProgram(Shader&& s);
+        Shader shader;
+        GLint model, viewProj;
     };
     struct SkyProgram {
         explicit SkyProgram(Shader&& s);
@@ -69,7 +87,11 @@ private:
     std::unique_ptr<MeshProgram> unlit_;
     std::unique_ptr<SkyProgram> sky_;
     std::unique_ptr<BillboardProgram> billboard_;
+    std::unique_ptr<DepthProgram> depth_;
     Texture white_;
+    GLuint noShadow_ = 0;  // 1x1 depth texture, always lit: the shadow sampler always has one
+    ShadowParams shadow_;
+    std::vector<PointLightParams> points_;
     GLuint emptyVao_ = 0;
     GLuint billboardVao_ = 0;
     GLuint billboardVbo_ = 0;

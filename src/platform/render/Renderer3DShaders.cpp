@@ -1,5 +1,7 @@
 #include "platform/render/Renderer3DShaders.h"
 
+#include "platform/render/RenderParams.h"
+
 namespace sq::shaders3d {
 
 namespace {
@@ -62,19 +64,65 @@ uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
 uniform vec3 u_fogColor;
 uniform vec4 u_fog;  // start, 1 / (end - start), on, fade to sky
+uniform vec3 u_rimColor;
+uniform vec4 u_pointPos[MAX_POINT_LIGHTS];    // xyz, range
+uniform vec3 u_pointColor[MAX_POINT_LIGHTS];  // colour x intensity; black = unused
+uniform highp sampler2DShadow u_shadowMap;
+uniform mat4 u_lightViewProj;
+uniform vec4 u_shadow;  // on, normal offset (world), depth bias (0..1 depth), strength
 out vec4 o_color;
 )";
 
 constexpr const char* kMeshFragmentBody = R"(
 const float kMinFogDirectionLength = 1e-4;  // closer points count as "at the camera"
+const float kShadowEdge = 0.9;  // of the map's half size: shadows fade out from here to its edge
+const float kRimPower = 3.0;    // how tightly the rim hugs the silhouette
+#ifdef LIT
+// How much of the direct light reaches this point: four taps of the hardware's 2x2 comparison
+// filter, half a texel apart, give a soft 3x3-texel edge.
+float SunVisibility(vec3 n, float facing) {
+    if (u_shadow.x < 0.5) return 1.0;
+    // Pushed off the surface along its normal (more where the light grazes it): no self-shadow acne.
+    vec3 p = v_worldPos + n * u_shadow.y * (1.0 + 2.0 * (1.0 - facing));
+    vec4 clip = u_lightViewProj * vec4(p, 1.0);
+    vec3 c = clip.xyz / clip.w * 0.5 + 0.5;
+    vec2 fromCentre = abs(c.xy - 0.5) * 2.0;
+    float edge = max(fromCentre.x, fromCentre.y);
+    if (edge >= 1.0 || c.z >= 1.0) return 1.0;
+    vec2 texel = vec2(1.0) / vec2(textureSize(u_shadowMap, 0));
+    float z = c.z - u_shadow.z;
+    float lit = texture(u_shadowMap, vec3(c.xy + vec2(-0.5, -0.5) * texel, z))
+              + texture(u_shadowMap, vec3(c.xy + vec2(0.5, -0.5) * texel, z))
+              + texture(u_shadowMap, vec3(c.xy + vec2(-0.5, 0.5) * texel, z))
+              + texture(u_shadowMap, vec3(c.xy + vec2(0.5, 0.5) * texel, z));
+    lit = mix(1.0, lit * 0.25, u_shadow.w);
+    return mix(lit, 1.0, smoothstep(kShadowEdge, 1.0, edge));
+}
+#endif
 void main() {
     vec4 albedo = v_color * u_color * texture(u_texture, v_uv);
 #ifdef LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;  // a double-sided face is lit on the side we see
-    float diffuse = max(dot(n, u_dirToLight), 0.0);
+    float facing = dot(n, u_dirToLight);
+    float diffuse = max(facing, 0.0);
+    if (diffuse > 0.0) diffuse *= SunVisibility(n, diffuse);
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-    vec3 rgb = albedo.rgb * (ambient + u_lightColor * diffuse) + u_emissive;
+    vec3 light = ambient + u_lightColor * diffuse;
+    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
+        vec3 toLight = u_pointPos[i].xyz - v_worldPos;
+        float d2 = dot(toLight, toLight);
+        float r2 = u_pointPos[i].w * u_pointPos[i].w;
+        if (d2 >= r2) continue;
+        float fall = 1.0 - d2 / r2;
+        // Wrapped a little round the surface, so a lantern also warms the faces beside it.
+        float wrap = clamp((dot(n, toLight * inversesqrt(max(d2, 1e-6))) + 0.35) / 1.35, 0.0, 1.0);
+        light += u_pointColor[i] * (fall * fall * wrap);
+    }
+    vec3 rgb = albedo.rgb * light + u_emissive;
+    vec3 toCamera = normalize(u_cameraPos - v_worldPos);
+    float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), kRimPower) * (1.0 - clamp(n.y, 0.0, 1.0));
+    rgb += u_rimColor * rim * (0.4 + 0.6 * albedo.rgb);
 #else
     vec3 rgb = albedo.rgb + u_emissive;
 #endif
@@ -145,14 +193,35 @@ void main() {
 }
 )";
 
+// The shadow pass: depth only, seen from the light.
+constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() {
+    gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
 }  // namespace
+
+std::string DepthVertex() { return kDepthVertex; }
+
+std::string DepthFragment() { return kDepthFragment; }
 
 std::string MeshVertex() { return kMeshVertex; }
 
 std::string MeshFragment(bool lit) {
     std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
     // A #define must follow #version, so it goes in after the first line.
-    if (lit) source.insert(source.find('\n') + 1, "#define LIT 1\n");
+    std::string defines = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n";
+    if (lit) defines += "#define LIT 1\n";
+    source.insert(source.find('\n') + 1, defines);
     return source;
 }
 

@@ -7,8 +7,13 @@ namespace sq::shaders3d {
 
 // Mesh vertex stage: world position, normal, colour and uv out.
 std::string MeshVertex();
-// Mesh fragment stage, lit (Lambert + hemisphere ambient) or unlit; both fog and emit.
+// Mesh fragment stage, lit (Lambert + hemisphere ambient, the sun's shadow map, a few point
+// lights, a rim light) or unlit; both fog and emit.
 std::string MeshFragment(bool lit);
+// Shadow pass: model positions into the light's clip space.
+std::string DepthVertex();
+// Shadow pass: writes depth only.
+std::string DepthFragment();
 // Full-viewport triangle at the far plane.
 std::string SkyVertex();
 // Sky gradient by view direction (the same function fog fades to).

@@ -136,6 +136,7 @@ void SpriteBatch::Begin(const glm::ivec2& viewportSizePx) {
     vertices_.clear();
     colorTexture_ = coverageTexture_ = nullptr;
     drawCalls_ = 0;
+    clip_.reset();
 }
 
 void SpriteBatch::Draw(const SpriteQuad& q) {
@@ -197,6 +198,13 @@ void SpriteBatch::End() {
     Flush();
     begun_ = false;
     lastDrawCalls_ = drawCalls_;
+    if (clip_) glDisable(GL_SCISSOR_TEST);
+    clip_.reset();
+}
+
+void SpriteBatch::SetClip(const std::optional<glm::ivec4>& rectPx) {
+    Flush();
+    clip_ = rectPx;
 }
 
 void SpriteBatch::Flush() {
@@ -208,7 +216,12 @@ void SpriteBatch::Flush() {
     // left on afterwards, as GL starts, since a depth clear honours it.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    if (clip_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip_->x, clip_->y, std::max(clip_->z, 0), std::max(clip_->w, 0));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     // the atlas's glyphs (1 = its pixel size).
     void DrawText(const FontAtlas& font, std::string_view utf8, const glm::vec2& baselinePx,
                   const glm::vec4& color, float scale = 1.0f);
+    // Draws what is queued so far, then clips what follows to `rectPx` (x, y, w, h from the
+    // bottom-left); an empty optional draws unclipped again. Begin starts unclipped.
+    void SetClip(const std::optional<glm::ivec4>& rectPx);
     // Draws everything queued; leaves blending off and depth writes on, and restores nothing
     // else (others set what they need).
     void End();
@@ -74,6 +78,7 @@ private:
     };
 
     void Flush();
+    std::optional<glm::ivec4> clip_;
 
     std::unique_ptr<Shader> shader_;
     GLint viewSizeLocation_ = -1;

@@ -17,6 +17,7 @@
 #include "platform/ui/ColorTags.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiFonts.h"
@@ -107,6 +108,7 @@ void UiRenderer::Draw(Scene& scene) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     // Screen positions are in Screen's pixels; a denser framebuffer scales them up.
     const float density = static_cast<float>(viewport[2]) / static_cast<float>(std::max(1, Screen::width()));
+    clip_.reset();
     batch_->Begin(Int2(viewport[2], viewport[3]));
     for (Canvas* canvas : canvases) {
         ++stats_.canvases;
@@ -114,6 +116,7 @@ void UiRenderer::Draw(Scene& scene) {
         DrawTree(canvas->gameObject(), Affine2{}, canvas->scaleFactor() * density);
     }
     batch_->End();
+    clip_.reset();
     stats_.drawCalls = batch_->LastDrawCalls();
 
     // Atlases the font cache has replaced are held only here now.
@@ -143,11 +146,43 @@ void UiRenderer::DrawTree(SceneObject& object, const Affine2& parent, float pixe
             }
         }
     }
+    const RectMask* mask = rect ? object.GetComponent<RectMask>() : nullptr;
+    const std::optional<Rect> outer = clip_;
+    const bool masking = mask && mask->isShown() && !object.children().empty();
+    if (masking) {
+        // The screen box round the mask's (possibly turned) rectangle, inside any outer mask.
+        const Rect box = rect->canvasRect();
+        Vec2 lo(1e30f), hi(-1e30f);
+        for (const Vec2 corner : {Vec2(box.x, box.y), Vec2(box.xMax(), box.y), Vec2(box.x, box.yMax()),
+                                  Vec2(box.xMax(), box.yMax())}) {
+            const Vec2 p = a.Apply(corner) * pixelsPerUnit;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        lo = glm::floor(lo);
+        hi = glm::ceil(hi);
+        if (outer) {
+            lo = glm::max(lo, Vec2(outer->x, outer->y));
+            hi = glm::min(hi, Vec2(outer->xMax(), outer->yMax()));
+        }
+        SetClip(Rect(lo, glm::max(hi - lo, Vec2(0.f))));
+    }
     for (SceneObject* child : object.children()) {
         // A canvas inside a canvas is drawn in its own turn, by its own sorting order.
         if (child->GetComponent<Canvas>()) continue;
         DrawTree(*child, a, pixelsPerUnit);
     }
+    if (masking) SetClip(outer);
+}
+
+void UiRenderer::SetClip(const std::optional<Rect>& clip) {
+    clip_ = clip;
+    if (!clip) {
+        batch_->SetClip(std::nullopt);
+        return;
+    }
+    batch_->SetClip(glm::ivec4(static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->width),
+                               static_cast<int>(clip->height)));
 }
 
 void UiRenderer::DrawImage(Image& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit) {

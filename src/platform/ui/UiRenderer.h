@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/SceneSystem.h"
+#include "platform/math/Math.h"
 #include "platform/ui/WidgetGeometry.h"
 
 namespace sq {
@@ -21,7 +23,8 @@ class WidgetRect;
 /// scene order), and inside a canvas its widgets in hierarchy order, parents under their
 /// children. Images are sprites or colour shapes, raw images their texture, texts are glyphs of
 /// UiFonts; each widget turns and scales about its pivot with its object's local rotation and
-/// scale, and carries its children along. A widget that cannot be drawn (a font or picture that
+/// scale, and carries its children along. Below a RectMask, drawing is clipped to the mask's
+/// rectangle (the scissor box round it on screen). A widget that cannot be drawn (a font or picture that
 /// fails) logs an error once and is skipped. Needs a current GL context when drawing.
 class UiRenderer : public SceneSystem {
 public:
@@ -46,6 +49,9 @@ public:
 
 private:
     void DrawTree(SceneObject& object, const Affine2& parent, float pixelsPerUnit);
+    /// Draws the queued quads and clips what follows to `clip` (pixels x, y, w, h), or not at
+    /// all when it is empty.
+    void SetClip(const std::optional<Rect>& clip);
     void DrawImage(Image& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
     void DrawRawImage(const RawImage& image, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
     void DrawText(Text& text, const WidgetRect& rect, const Affine2& a, float pixelsPerUnit);
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<SpriteBatch> batch_;
     std::unordered_map<const FontAtlas*, AtlasTextureEntry> atlasTextures_;
     Stats stats_;
+    std::optional<Rect> clip_;  // the scissor box in force, pixels
 };
 
 }  // namespace sq

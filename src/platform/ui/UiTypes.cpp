@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
 
@@ -14,6 +15,7 @@ void RegisterUiTypes() {
     TypeRegistry::Ensure<Canvas>();
     TypeRegistry::Ensure<GraphicRaycaster>();
     TypeRegistry::Ensure<Image>();
+    TypeRegistry::Ensure<RectMask>();
     TypeRegistry::Ensure<Text>();
 }
 

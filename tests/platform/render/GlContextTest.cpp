@@ -20,6 +20,7 @@ TEST(GlContext, HeadlessContextIsGles3WithDepthAtTheAskedSize) {
     settings.widthPx = 90;
     settings.heightPx = 160;
     settings.headless = true;
+    settings.msaaSamples = 4;
     GlContext context(settings);
     EXPECT_TRUE(context.Headless());
     EXPECT_EQ(context.VideoDriver(), "offscreen");

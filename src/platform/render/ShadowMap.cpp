@@ -1,0 +1,102 @@
+#include "platform/render/ShadowMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace sq {
+
+namespace {
+
+// The covered sphere's radius is rounded up to this (world units): float noise in the corners
+// of the view slice must not change the texel size from one frame to the next.
+constexpr float kRadiusStep = 0.25f;
+
+}  // namespace
+
+ShadowMap::ShadowMap(int size) : size_(std::max(1, size)) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenTextures(1, &depth_);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size_, size_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteTextures(1, &depth_);
+        fbo_ = depth_ = 0;
+        throw std::runtime_error("ShadowMap: a " + std::to_string(size_) + "x" + std::to_string(size_) +
+                                 " depth framebuffer is not complete (status " + std::to_string(status) + ")");
+    }
+}
+
+ShadowMap::~ShadowMap() {
+    if (generation_ != GlGeneration()) return;  // names of a context that is gone
+    if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
+    if (depth_ != 0) glDeleteTextures(1, &depth_);
+}
+
+void ShadowMap::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size_, size_);
+}
+
+ShadowMap::Fit ShadowMap::FitToView(const Mat4& cameraToWorld, float fovYDegrees, float aspect, float nearPlane,
+                                    float distance, Vec3 dirToLight, int mapSize, float casterReach) {
+    Fit fit;
+    const float tanHalf = std::tan(glm::radians(std::clamp(fovYDegrees, 1.f, 179.f)) * 0.5f);
+    const float zNear = std::max(nearPlane, 0.f);
+    const float zFar = std::max(distance, zNear + 1e-3f);
+    Vec3 corners[8];
+    int k = 0;
+    for (const float z : {zNear, zFar}) {
+        const float h = z * tanHalf;
+        const float w = h * std::max(aspect, 1e-3f);
+        for (const float sx : {-1.f, 1.f}) {
+            for (const float sy : {-1.f, 1.f}) corners[k++] = TransformPoint(cameraToWorld, Vec3(sx * w, sy * h, z));
+        }
+    }
+    Vec3 center(0.f);
+    for (const Vec3& c : corners) center += c;
+    center /= 8.f;
+    float radius = 0.f;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+    radius = std::ceil(radius / kRadiusStep) * kRadiusStep;
+
+    Vec3 toLight = Normalize(dirToLight);
+    if (glm::length(toLight) == 0.f) toLight = Vec3(0.f, 1.f, 0.f);
+    const Quat rotation = LookRotation(-toLight, std::abs(toLight.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : kVecUp);
+    const Vec3 right = rotation * Vec3(1.f, 0.f, 0.f);
+    const Vec3 up = rotation * Vec3(0.f, 1.f, 0.f);
+    const Vec3 forward = rotation * Vec3(0.f, 0.f, 1.f);
+    const int size = std::max(1, mapSize);
+    fit.texelWorld = 2.f * radius / static_cast<float>(size);
+    // Whole texels across the light's view: the grid the map's texels sit on is then fixed in the
+    // world, so edges do not crawl as the view slides over it.
+    const float cx = std::round(glm::dot(center, right) / fit.texelWorld) * fit.texelWorld;
+    const float cy = std::round(glm::dot(center, up) / fit.texelWorld) * fit.texelWorld;
+    fit.center = right * cx + up * cy + forward * glm::dot(center, forward);
+    fit.radius = radius;
+    const float reach = std::max(casterReach, 0.f);
+    const Vec3 eye = fit.center - forward * (radius + reach);
+    fit.lightViewProj = OrthoLH(radius, 1.f, 0.f, 2.f * radius + reach) * ViewMatrix(eye, rotation);
+    return fit;
+}
+
+}  // namespace sq
