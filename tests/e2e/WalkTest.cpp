@@ -19,7 +19,7 @@ double Horizontal(const nlohmann::json& a, const nlohmann::json& b) {
 // The meadow as shipped: the player walks along the camera's heading at _moveSpeed once the drag
 // passes the threshold (a fifth of the 960 px screen), and turns by the degrees per pixel.
 TEST(WalkInTheMeadow, DragUpWalksAlongTheHeadingAndSidewaysTurns) {
-    GameRun run(SQ_GAME_ASSETS, "scenes/meadow.json");
+    GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
     ASSERT_EQ(run.Play(R"({ "steps": [
         {"at": 0.5, "touch": "down", "x": 270, "y": 300},
         {"at": 0.6, "touch": "move", "x": 270, "y": 493},
@@ -65,7 +65,7 @@ TEST(WalkInTheMeadow, DragUpWalksAlongTheHeadingAndSidewaysTurns) {
 }
 
 TEST(WalkInTheMeadow, AFingerHeldBelowTheThresholdDoesNotWalk) {
-    GameRun run(SQ_GAME_ASSETS, "scenes/meadow.json");
+    GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
     ASSERT_EQ(run.Play(R"({ "steps": [
         {"at": 0.5, "touch": "down", "x": 270, "y": 300},
         {"at": 0.6, "touch": "move", "x": 270, "y": 492},
@@ -79,7 +79,7 @@ TEST(WalkInTheMeadow, AFingerHeldBelowTheThresholdDoesNotWalk) {
 
 // Gravity keeps pulling for a whole hour without ever being reset; the player stays on the ground.
 TEST(WalkInTheMeadow, AnHourOfStandingStaysOnTheGround) {
-    GameRun run(SQ_GAME_ASSETS, "scenes/meadow.json");
+    GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
     ASSERT_EQ(run.Play(R"({ "steps": [ {"at": 1, "dump": "start.json"}, {"at": 3600, "dump": "hour.json"} ] })"),
               kExitOk);
     const nlohmann::json startDump = run.Dump("start.json");
@@ -117,7 +117,7 @@ namespace {
 
 // The shipped meadow drawn headless: sky at the top, grass below, the player in the lower middle.
 TEST(MeadowPicture, ScreenshotShowsSkyGroundAndPlayer) {
-    GameRun run(SQ_GAME_ASSETS, "scenes/meadow.json");
+    GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
     run.options.render = true;
     ASSERT_EQ(run.Play(R"({ "steps": [ {"at": 0.5, "screenshot": "meadow.png"} ] })"), kExitOk);
     std::ifstream in(run.dir.Path() / "out" / "meadow.png", std::ios::binary);

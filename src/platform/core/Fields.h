@@ -108,10 +108,20 @@ inline bool IsInt32(const Json& j) {
     };
 SQ_SIMPLE_FIELD(bool, "true or false", j.is_boolean())
 SQ_SIMPLE_FIELD(int32_t, "a whole number", detail::IsInt32(j))
-SQ_SIMPLE_FIELD(float, "a number (finite, within a float's range)", detail::FitsFloat<float>(j))
-SQ_SIMPLE_FIELD(double, "a number (finite)", detail::FitsFloat<double>(j))
 SQ_SIMPLE_FIELD(std::string, "a string", j.is_string())
 #undef SQ_SIMPLE_FIELD
+
+/// Floating-point fields: a number, and one the type can hold (a float field takes no 1e39).
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static Json Save(const F& v) { return v; }
+    static void Load(F& v, const Json& j, LoadContext& c) {
+        if (!j.is_number()) throw FieldError(c.path, "a number");
+        if (!detail::FitsFloat<F>(j)) throw FieldError(c.path, "a number (finite, within a float's range)");
+        v = j.get<F>();
+    }
+    static void Copy(F& d, const F& s, const RefRemap*) { d = s; }
+};
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -136,13 +146,16 @@ struct FieldTraits<glm::vec<N, T, Q>> {
         const bool ok = j.is_array() && j.size() == static_cast<size_t>(N);
         if (ok) {
             for (const Json& e : j) {
+                if (!(std::is_integral_v<T> ? e.is_number_integer() : e.is_number())) {
+                    throw FieldError(c.path, "an array of " + std::to_string(N) + " numbers");
+                }
                 bool fits = false;
                 if constexpr (std::is_integral_v<T>) {
                     fits = detail::IsInt32(e);
                 } else {
                     fits = detail::FitsFloat<T>(e);
                 }
-                if (!fits) throw FieldError(c.path, "an array of " + std::to_string(N) + " finite numbers");
+                if (!fits) throw FieldError(c.path, "an array of " + std::to_string(N) + " finite numbers that fit");
             }
         }
         if (!ok) throw FieldError(c.path, "an array of " + std::to_string(N) + " numbers");
