@@ -30,7 +30,7 @@ sq_web_library(SDL2_mixer::SDL2_mixer LIBS libSDL2_mixer.a INCLUDES "${inc}/SDL2
 # emscripten puts its own SDL 1 headers on the system include path: ours must come first (-I).
 set_target_properties(SDL2::SDL2 SDL2_mixer::SDL2_mixer PROPERTIES SYSTEM OFF)
 sq_web_library(PNG::PNG LIBS libpng16.a libz.a INCLUDES "${inc}")
-sq_web_library(Freetype::Freetype LIBS libfreetype.a INCLUDES "${inc}/freetype2")
+sq_web_library(Freetype::Freetype LIBS libfreetype.a libz.a INCLUDES "${inc}/freetype2")
 sq_web_library(bullet_iface LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
                INCLUDES "${inc}/bullet")
 sq_web_library(glm::glm INCLUDES "${inc}")
