@@ -43,6 +43,17 @@ void DialogAnchor::OnLateUpdate() {
         self.SetLocalScale(Vec3(0.f));
         return;
     }
+    // On a screen of another shape the 3D view is narrowed to the design (bars beside or above
+    // it): a speaker beyond the view's edge would float over the bars, so it shows nothing.
+    const Rect view = camera->rect;
+    const bool narrowed = view.x > 0.f || view.y > 0.f || view.width < 1.f || view.height < 1.f;
+    if (narrowed) {
+        const Vec3 v = camera->WorldToViewportPoint(point->transform().position());
+        if (v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) {
+            self.SetLocalScale(Vec3(0.f));
+            return;
+        }
+    }
     rect->SetPosition(Vec3(screen.x, screen.y, 0.f));
     const float scale = std::clamp(referenceDistance / screen.z, minScale, maxScale);
     self.SetLocalScale(Vec3(scale, scale, 1.f));

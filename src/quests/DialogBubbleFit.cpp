@@ -96,10 +96,11 @@ void DialogBubbleFit::OnLateUpdate() {
     const float pixelsPerUnit = drawn.width() / authoredWidth;
     const float k = canvas->scaleFactor();
 
-    // Inside the safe area.
-    const Box safe{Vec2(safeInset.x, safeInset.y) * k,
-                   Vec2(static_cast<float>(Screen::width()) - safeInset.z * k,
-                        static_cast<float>(Screen::height()) - safeInset.w * k)};
+    // Inside the safe area: the screen, or the 3D view where it is narrowed to the design.
+    Rect area{0.f, 0.f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (const Camera* cam = Camera::main()) area = cam->pixelRect();
+    const Box safe{Vec2(area.x + safeInset.x * k, area.y + safeInset.y * k),
+                   Vec2(area.x + area.width - safeInset.z * k, area.y + area.height - safeInset.w * k)};
     Vec2 d(Fit(drawn.min.x, drawn.max.x, safe.min.x, safe.max.x),
            Fit(drawn.min.y, drawn.max.y, safe.min.y, safe.max.y));
     // Pushed down over its own speaker (a speaker near the top): below the speaker instead, as
