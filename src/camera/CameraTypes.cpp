@@ -1,11 +1,14 @@
 #include "camera/CameraTypes.h"
 
+#include "camera/AlbumViewer.h"
 #include "camera/ButtonPhoto.h"
 #include "camera/CameraPhotoController.h"
 #include "camera/EffectComple.h"
+#include "camera/PhotoAlbum.h"
 #include "camera/PhotoOutPut.h"
 #include "camera/ScreenCamera.h"
 #include "camera/ShotCurtain.h"
+#include "camera/ShotVerdict.h"
 
 namespace sq {
 
@@ -16,6 +19,9 @@ void RegisterCameraTypes() {
     TypeRegistry::Ensure<ButtonPhoto>();
     TypeRegistry::Ensure<EffectComple>();
     TypeRegistry::Ensure<ShotCurtain>();
+    TypeRegistry::Ensure<ShotVerdict>();
+    TypeRegistry::Ensure<PhotoAlbum>();
+    TypeRegistry::Ensure<AlbumViewer>();
 }
 
 }  // namespace sq

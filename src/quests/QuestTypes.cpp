@@ -6,6 +6,7 @@
 #include "quests/DialogNpc.h"
 #include "quests/NpcControl.h"
 #include "quests/PopupQuest.h"
+#include "quests/QuestChecklist.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestNPC.h"
 #include "quests/QuestScreen.h"
@@ -19,6 +20,7 @@ void RegisterQuestTypes() {
     TypeRegistry::Ensure<QuestManager>();
     TypeRegistry::Ensure<QuestScreen>();
     TypeRegistry::Ensure<PopupQuest>();
+    TypeRegistry::Ensure<QuestChecklist>();
     TypeRegistry::Ensure<DialogNPCController>();
     TypeRegistry::Ensure<DialogIcon>();
     TypeRegistry::Ensure<DialogNpc>();

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import photokit  # noqa: E402
 import birdskit  # noqa: E402
+import feelkit  # noqa: E402
 import monsterskit  # noqa: E402
 import questkit  # noqa: E402
 import walkerskit  # noqa: E402
@@ -181,7 +182,7 @@ def world():
                 components=[comp("SphereCollider", center=[0, -4.6, 0], radius=r(pond["radius"] + 4.4))]),
         ]),
     ] + fence() + props() + monsterskit.pond_monsters(pond) + [
-        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)), monsterskit.night_fall()] + \
+        feelkit.night_monster(on_ground), monsterskit.night_fall()] + \
         birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET) + \
         questkit.world(on_ground) + \
         walkerskit.walkers(on_ground)
@@ -234,8 +235,10 @@ def scene():
         ] + world() + photo_corner() + [
             ui(),
             # Before the player: see photokit.camera_canvas.
-            photokit.camera_canvas(walking_extras=[walkerskit.context_button(photokit.click_sound())]),
+            photokit.camera_canvas(walking_extras=[walkerskit.context_button(photokit.click_sound())] +
+                                   feelkit.walking_extras()),
             walkerskit.arrow_canvas(),
+            feelkit.story_canvas(),
             # The interaction first: the hub's reference to it names the player's first component.
             photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE,
                             first_components=walkerskit.player_interaction()),
@@ -248,7 +251,7 @@ def scene():
 
 
 def main():
-    write_scene(OUT, ROOT, scene())
+    write_scene(OUT, ROOT, feelkit.dress(scene()))
 
 
 if __name__ == "__main__":
