@@ -245,8 +245,8 @@ TEST_F(FullGame, ThePopupTicksEachRequirementWhileFraming) {
         {"03-birds-aim.json", 3, 3, "3 birds"},
         {"04-nothing-aim.json", 0, 1, "Lily"},          // facing away from her
         {"05-lily-aim.json", 1, 1, "Lily"},
-        {"07-monster-aim.json", 1, 1, "the pond monster"},
-        {"10-night-monster-aim.json", 1, 1, "the night monster"},
+        {"07-monster-aim.json", 1, 1, "The pond monster"},
+        {"10-night-monster-aim.json", 1, 1, "The night monster"},
     };
     for (const Ticks& t : kTicks) {
         SCOPED_TRACE(t.dump);
@@ -360,6 +360,21 @@ TEST_F(FullGame, FirstPlayHintsGuideUntilEachIsDone) {
             EXPECT_EQ(TextOf(d, "hintText"), h.text);
         }
     }
+}
+
+// In the dark the night monster is found from where its quest is given: turned round beside Old
+// Ash, the player has it in clear sight (its eyes glow, in the model).
+TEST_F(FullGame, TheNightMonsterIsInSightFromOldAsh) {
+    ASSERT_EQ(exit_, kExitOk);
+    const json seen = Dump("09-night-monster-seen.json");
+    EXPECT_TRUE(FieldOf(seen, "nightMonster", "TargetObject", "_isVisible").get<bool>());
+    const json* ash = FindById(seen, "elderGiver");
+    const json* monster = FindById(seen, "nightMonster");
+    ASSERT_NE(ash, nullptr);
+    ASSERT_NE(monster, nullptr);
+    const double d = std::hypot((*ash)["position"][0].get<double>() - (*monster)["position"][0].get<double>(),
+                                (*ash)["position"][2].get<double>() - (*monster)["position"][2].get<double>());
+    EXPECT_LT(d, 12.0) << "close enough to be made out at night";
 }
 
 // The same whole game at 4 frames a second: every press of the script lands once the game takes it.

@@ -52,7 +52,7 @@ def pill_button(name, id_, rect, size, label, on_click, fill=CORAL):
 
 # --- the verdict card ---
 
-VERDICT_W, VERDICT_H = 960, 300
+VERDICT_W, VERDICT_H = 1010, 300   # wide enough to cover the quest popup under it
 VERDICT_THUMB = 252
 
 
@@ -82,8 +82,11 @@ def verdict():
 
 # --- first-play hints ---
 
+# Along the bottom edge, under the walking buttons: never over the player or the speech bubbles.
+HINT_Y = 140
+
 def hints():
-    pill = ui("HintCard", [rect_at((0.5, 0), (0, 660), (900, 116))], [
+    pill = ui("HintCard", [rect_at((0.5, 0), (0, HINT_Y), (900, 116))], [
         soft_shadow((900, 116), 58, drop=6, spread=10, alpha=0.25, softness=14),
         ui("Card", [full_rect(), image(PANEL, 0.94, cornerRadius=58)]),
         ui("Icon", [rect_at((0, 0.5), (66, 0), (64, 64)), icon_text(ICON_LIGHT, 56, CORAL)]),
@@ -99,7 +102,7 @@ def rect_span_x(left, right):
 
 # --- the closing card ---
 
-CLOSING_W, CLOSING_H = 960, 1360
+CLOSING_W, CLOSING_H = 960, 1480
 CLOSING_THUMB = 380
 
 
@@ -125,7 +128,7 @@ def closing():
         ui("Detail", [rect_at((0.5, 1), (0, -170), (CLOSING_W - 80, 100), pivot=(0.5, 1)), text("", 44, INK)],
            id="closingDetail"),
     ] + cells + [
-        pill_button("WalkOnButton", "walkOnButton", rect_at((0.5, 0), (0, 110), (470, 140)), (470, 140), "Walk on",
+        pill_button("WalkOnButton", "walkOnButton", rect_at((0.5, 0), (0, 100), (470, 140)), (470, 140), "Walk on",
                     [listener("ending", "QuestEnding", "WalkOn"), photokit.click_sound()]),
     ])
     holder = ui("ClosingCard", [full_rect(), image(SHADOW, 0.45, raycast=True)], [panel], id="closingCard")
@@ -170,7 +173,7 @@ def album():
     sheet = ui("AlbumSheet", [full_rect(), image(PANEL, raycast=True)], [
         ui("Title", [rect_at((0.5, 1), (0, -70), (760, 90), pivot=(0.5, 1)), text("", 64, CORAL)], id="albumTitle"),
     ] + cells + [close], id="albumSheet", active=False)
-    viewer = ui("AlbumViewer", [full_rect(), image("#16191B", 0.96, raycast=True),
+    viewer = ui("AlbumViewer", [full_rect(), image("#16191B", raycast=True),
                                 comp("AlbumViewer", _album="album")], [
         ui("Count", [rect_at((0.5, 1), (0, -80), (400, 70), pivot=(0.5, 1)), text("", 44, "#FFFFFF")],
            id="albumViewerCount"),
@@ -218,6 +221,9 @@ def story_canvas():
 
 CHECK_ROWS = 3
 CHECK_ROW_H = 76
+CHECK_TICKS_W = 170          # three boxes of 50 units, right-aligned after the words
+# The checklist's words: a list item starts with a capital.
+CHECK_NAMES = ["Lily", "Bird", "The pond monster", "The night monster"]
 
 
 def checklist_rows():
@@ -228,10 +234,10 @@ def checklist_rows():
                                              pivot=(0, 1))], [
             soft_shadow((520, CHECK_ROW_H), CHECK_ROW_H / 2, drop=6, spread=10, alpha=0.22, softness=12),
             ui("Card", [full_rect(), image(PANEL, cornerRadius=CHECK_ROW_H / 2)]),
-            ui("Ticks", [rect_at((0, 0.5), (24, 0), (200, 60), pivot=(0, 0.5)),
-                         comp("Text", text="", font="icons", fontSize=50, alignment=3, color=rgba("#A7A9AC"),
+            ui("Ticks", [rect_at((1, 0.5), (-22, 0), (CHECK_TICKS_W, 60), pivot=(1, 0.5)),
+                         comp("Text", text="", font="icons", fontSize=50, alignment=5, color=rgba("#A7A9AC"),
                               raycastTarget=False)], id=rid + "Ticks"),
-            ui("Label", [rect_span_x(232, 20), text("", 38, INK, align=3)], id=rid + "Label"),
+            ui("Label", [rect_span_x(30, CHECK_TICKS_W + 30), text("", 36, INK, align=3)], id=rid + "Label"),
         ], id=rid))
         ticks.append(rid + "Ticks")
         labels.append(rid + "Label")
@@ -256,7 +262,7 @@ def dress(scene):
     popup.setdefault("children", []).extend(rows)
     popup["components"].append(comp("QuestChecklist", _rows=[row["id"] for row in rows], _rowTicks=ticks,
                                     _rowLabels=labels, _cameraPhotoController="photoCamera",
-                                    kindNames=KIND_NAMES, kindPlurals=KIND_PLURALS, _tickedColor=GREEN))
+                                    kindNames=CHECK_NAMES, kindPlurals=KIND_PLURALS, _tickedColor=GREEN))
     player = _find(scene["objects"], "player")
     for c in player["components"]:
         if c["type"] == "PlayerManager":

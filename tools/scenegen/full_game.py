@@ -86,6 +86,8 @@ def build():
     s.talk("08-ash-accepted.json")
     s.at(3.5, dump="09-night.json")            # the fade has run
     mx, mz = feelkit.NIGHT_MONSTER_SPOT
+    s.place(-9.5, -12.4, (mx, mz))             # turned round beside Old Ash: its eyes in the dark
+    s.at(0.5, dump="09-night-monster-seen.json")
     s.place(mx, mz + 9.5, (mx, mz))             # the night monster, from the meadow's side
     s.photo("10-night-monster")
     s.at(1.0, dump="11-end.json")               # the closing card
