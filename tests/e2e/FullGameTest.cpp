@@ -245,8 +245,8 @@ TEST_F(FullGame, ThePopupTicksEachRequirementWhileFraming) {
         {"03-birds-aim.json", 3, 3, "3 birds"},
         {"04-nothing-aim.json", 0, 1, "Lily"},          // facing away from her
         {"05-lily-aim.json", 1, 1, "Lily"},
-        {"07-monster-aim.json", 1, 1, "The pond monster"},
-        {"10-night-monster-aim.json", 1, 1, "The night monster"},
+        {"07-monster-aim.json", 1, 1, "Pond monster"},
+        {"10-night-monster-aim.json", 1, 1, "Night monster"},
     };
     for (const Ticks& t : kTicks) {
         SCOPED_TRACE(t.dump);

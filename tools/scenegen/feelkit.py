@@ -8,6 +8,7 @@ the album's panels and the closing card take the finger (they cover everything w
 verdict card and the hint let every touch through.
 """
 import photokit
+import questkit
 from photokit import CORAL, INK, PANEL, SHADOW, icon_text, image, listener, round_button, soft_shadow, ui
 from scenekit import comp, full_rect, obj, rect_at, rgba
 
@@ -223,7 +224,7 @@ CHECK_ROWS = 3
 CHECK_ROW_H = 76
 CHECK_TICKS_W = 170          # three boxes of 50 units, right-aligned after the words
 # The checklist's words: a list item starts with a capital.
-CHECK_NAMES = ["Lily", "Bird", "The pond monster", "The night monster"]
+CHECK_NAMES = ["Lily", "Bird", "Pond monster", "Night monster"]
 
 
 def checklist_rows():
@@ -271,6 +272,14 @@ def dress(scene):
     return scene
 
 
+# Old Ash's spot: the night monster faces it, so its eyes look at whoever took the quest there.
+OLD_ASH_SPOT = next(g["spot"] for g in questkit.GIVERS if g["key"] == "elder")
+
+
 def night_monster(on_ground):
+    import math
     import monsterskit
-    return monsterskit.night_monster(on_ground(*NIGHT_MONSTER_SPOT))
+    monster = monsterskit.night_monster(on_ground(*NIGHT_MONSTER_SPOT))
+    dx, dz = OLD_ASH_SPOT[0] - NIGHT_MONSTER_SPOT[0], OLD_ASH_SPOT[1] - NIGHT_MONSTER_SPOT[1]
+    monster["rotation"] = [0, round(math.degrees(math.atan2(dx, dz)) % 360.0, 3), 0]
+    return monster
