@@ -390,6 +390,11 @@ TEST(FullGameAtFourFramesASecond, Completes) {
     }
     EXPECT_TRUE(Shown(end, "closingCard"));
     EXPECT_EQ(FieldOf(run.Dump("13-album.json"), "album", "PhotoAlbum", "_photoCount"), 5);
+    // Without a photo folder the album keeps its photos in memory only: the run wrote its dumps.
+    for (const auto& f : std::filesystem::recursive_directory_iterator(run.dir.Path())) {
+        const std::string ext = f.path().extension().string();
+        EXPECT_TRUE(ext == ".json" || f.is_directory()) << f.path();
+    }
 }
 
 }  // namespace

@@ -156,6 +156,9 @@ TEST(AppOptions, CommandLineIsChecked) {
         {{"--headless", "--screenshot", "../x.png"}, kExitBadArguments},
         {{"--frames", "-3"}, kExitBadArguments},
         {{"--bogus"}, kExitBadArguments},
+        {{"--headless", "--photos", "shots"}, kExitOk},
+        {{"--photos"}, kExitBadArguments},
+        {{"--photos", ""}, kExitBadArguments},
     };
     for (const Case& c : cases) {
         std::vector<std::string> storage = {"snapquest"};
