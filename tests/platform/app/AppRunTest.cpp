@@ -159,6 +159,7 @@ TEST(AppOptions, CommandLineIsChecked) {
         {{"--headless", "--photos", "shots"}, kExitOk},
         {{"--photos"}, kExitBadArguments},
         {{"--photos", ""}, kExitBadArguments},
+        {{"--photos", "/dev/null"}, kExitBadArguments},  // a file, not a folder
     };
     for (const Case& c : cases) {
         std::vector<std::string> storage = {"snapquest"};
