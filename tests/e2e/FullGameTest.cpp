@@ -377,6 +377,27 @@ TEST_F(FullGame, TheNightMonsterIsInSightFromOldAsh) {
     EXPECT_LT(d, 12.0) << "close enough to be made out at night";
 }
 
+// On the meadow itself: Lily behind the big rock beside her, seen before (her icon was up while
+// she talked), is "hidden", not missing from the frame; in the open she closes her quest.
+TEST(VerdictOnTheMeadow, AGiverBehindTheRockIsHidden) {
+    GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
+    ASSERT_EQ(run.Play(R"({ "steps": [
+        {"at": 0.5, "place": {"object": "Player", "position": [0.9, 0.543, 9.6], "yaw": 0}},
+        {"at": 1.5, "click": "ContextButton"},
+        {"at": 2.5, "place": {"object": "Player", "position": [-4.34, 0.381, 8.69], "yaw": 61.8}},
+        {"at": 3.0, "click": "CameraButton"},
+        {"at": 4.5, "dump": "aim.json"},
+        {"at": 4.6, "click": "Shutter"},
+        {"at": 7.2, "dump": "hidden.json"} ], "end": 7.3 })"),
+              kExitOk);
+    const json aim = run.Dump("aim.json");
+    EXPECT_EQ(FieldOf(aim, "questPopup", "QuestChecklist", "_ticked"), json::array({0}));
+    const json d = run.Dump("hidden.json");
+    ASSERT_TRUE(Shown(d, "verdictCard"));
+    EXPECT_EQ(TextOf(d, "verdictTitle"), "Not quite");
+    EXPECT_EQ(TextOf(d, "verdictDetail"), "Lily is hidden");
+}
+
 // The same whole game at 4 frames a second: every press of the script lands once the game takes it.
 TEST(FullGameAtFourFramesASecond, Completes) {
     GameRun run(SQ_E2E_PHOTO_ASSETS, "scenes/meadow.json");
