@@ -5,6 +5,7 @@
 #include "camera/CameraPhotoController.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture2D.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -126,7 +127,12 @@ void ShotVerdict::Judged() {
                                                           static_cast<float>(crop->height())))
                              : nullptr;
     }
-    _card->SetActive(true);
+    SceneObject& card = *_card;
+    card.SetActive(true);
+    // A short eased pop, in real time like the photo sequence it belongs to.
+    Tweens::Kill(card, false);
+    card.transform().SetLocalScale(Vec3(kPopFrom));
+    Tweens::Scale(card, Vec3(1.f), kPopSeconds).SetEase(Ease::OutCubic).SetUpdate(true);
     shownSerial_ = report.serial == 0 ? 1 : report.serial;
     photoSeen_ = false;
 }
@@ -146,7 +152,10 @@ void ShotVerdict::OnLateUpdate() {
 }
 
 void ShotVerdict::Hide() {
-    if (SceneObject* card = _card.get()) card->SetActive(false);
+    if (SceneObject* card = _card.get()) {
+        Tweens::Kill(*card, true);
+        card->SetActive(false);
+    }
     shownSerial_ = 0;
     photoSeen_ = false;
 }

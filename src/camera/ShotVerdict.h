@@ -40,6 +40,10 @@ public:
     /// One missing requirement in words, or "" when it is met.
     std::string Missing(const ShotReport::Line& line) const;
 
+    /// The card pops up from this scale to its own over this many real seconds.
+    static constexpr float kPopFrom = 0.9f;
+    static constexpr float kPopSeconds = 0.25f;
+
     /// The card is up.
     bool shown() const { return shownSerial_ != 0; }
 

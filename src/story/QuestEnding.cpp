@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -84,12 +85,17 @@ void QuestEnding::ShowClosingCard() {
         }
         if (caption) caption->text = p ? p->questName : "";
     }
-    _card->SetActive(true);
+    SceneObject& card = *_card;
+    card.SetActive(true);
+    Tweens::Kill(card, false);
+    card.transform().SetLocalScale(Vec3(kPopFrom));
+    Tweens::Scale(card, Vec3(1.f), kPopSeconds).SetEase(Ease::OutCubic);
 }
 
 void QuestEnding::WalkOn() {
     if (!_ended || _nightLifted) return;
     _nightLifted = true;
+    Tweens::Kill(*_card, true);
     _card->SetActive(false);
     // Walking on means walking: a camera still up comes down.
     if (PlayerManager* player = _playerManager.get()) {

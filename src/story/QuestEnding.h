@@ -26,6 +26,10 @@ public:
     static constexpr const char* kTypeName = "QuestEnding";
     static void Describe(TypeBuilder<QuestEnding>& t);
 
+    /// The card pops up from this scale to its own over this many game seconds.
+    static constexpr float kPopFrom = 0.9f;
+    static constexpr float kPopSeconds = 0.3f;
+
     /// Game seconds night takes to lift.
     float _liftSeconds = 3.f;
 
