@@ -13,6 +13,7 @@
 #include "player/interact/InteractTypes.h"
 #include "quests/QuestTypes.h"
 #include "quests/talk/TalkTypes.h"
+#include "story/StoryTypes.h"
 #include "targeting/TargetingTypes.h"
 #include "world/WorldTypes.h"
 #include "world/birds/BirdTypes.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     RegisterTalkTypes();
     RegisterWalkerTypes();
     RegisterInteractTypes();
+    RegisterStoryTypes();
 }
 
 }  // namespace sq

@@ -1,12 +1,15 @@
 #include "camera/CameraTypes.h"
 
+#include "camera/AlbumViewer.h"
 #include "camera/ButtonPhoto.h"
 #include "camera/CameraModeView.h"
 #include "camera/CameraPhotoController.h"
 #include "camera/EffectComple.h"
+#include "camera/PhotoAlbum.h"
 #include "camera/PhotoOutPut.h"
 #include "camera/ScreenCamera.h"
 #include "camera/ShotCurtain.h"
+#include "camera/ShotVerdict.h"
 
 namespace sq {
 
@@ -18,6 +21,9 @@ void RegisterCameraTypes() {
     TypeRegistry::Ensure<EffectComple>();
     TypeRegistry::Ensure<ShotCurtain>();
     TypeRegistry::Ensure<CameraModeView>();
+    TypeRegistry::Ensure<ShotVerdict>();
+    TypeRegistry::Ensure<PhotoAlbum>();
+    TypeRegistry::Ensure<AlbumViewer>();
 }
 
 }  // namespace sq

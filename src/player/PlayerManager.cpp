@@ -1,11 +1,14 @@
 #include "player/PlayerManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "camera/CameraPhotoController.h"
 #include "core/SoundManager.h"
 #include "platform/core/Haptics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "player/PlayerController.h"
 #include "player/PlayerModelControl.h"
 #include "player/PlayerMove.h"
@@ -37,6 +40,9 @@ void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
         .Field("_playerNPCCommunication", &PlayerManager::_playerNPCCommunication)
         .Field("_rigidbody", &PlayerManager::_rigidbody)
         .Field("_isShowPhoto", &PlayerManager::_isShowPhoto)
+        .Field("_buttonContinuePhoto", &PlayerManager::_buttonContinuePhoto)
+        .Field("_buttonExitPhoto", &PlayerManager::_buttonExitPhoto)
+        .Field("_afterShotButtonsReady", &PlayerManager::buttonsReady_)
         // The camera buttons of the interface are bound to these in the scene.
         .Operation("TurnCamera", &PlayerManager::TurnCamera)
         .Operation("TakePhotoActive", &PlayerManager::TakePhotoActive)
@@ -90,6 +96,58 @@ void PlayerManager::ShowPhotoCallback() {
 void PlayerManager::ContinueTakePhoto() {
     if (!_isShowPhoto) return;
     _cameraPhotoController->ContinuePhoto(Callback<>::Bind(this, &PlayerManager::ContinueCallback));
+}
+
+void PlayerManager::OnLateUpdate() {
+    // The photo camera takes neither continue nor the lowering toggle until its photo sequence
+    // has ended (3.2 s after the shutter), although the show-photo clip brings both buttons up
+    // earlier; until then they are shown as waiting and take no press.
+    const CameraPhotoController* camera = _cameraPhotoController.get();
+    const bool ready = !camera || camera->canPhoto();
+    if (ready != buttonsReady_) SetAfterShotButtonsReady(ready);
+}
+
+void PlayerManager::SetAfterShotButtonsReady(bool ready) {
+    buttonsReady_ = ready;
+    for (Button* b : {_buttonContinuePhoto.get(), _buttonExitPhoto.get()}) {
+        if (!b) continue;
+        b->interactable = ready;
+        SetWaitingLook(*b, !ready);
+    }
+}
+
+void PlayerManager::SetWaitingLook(Button& button, bool waiting) {
+    if (waiting) {
+        for (Graphic* g : button.gameObject().GetComponentsInChildren<Graphic>(true)) {
+            const bool known = std::any_of(dimmed_.begin(), dimmed_.end(),
+                                           [g](const Dimmed& d) { return d.graphic.get() == g; });
+            if (known) continue;
+            Color dim = g->color;
+            dim.a *= kWaitingAlpha;
+            dimmed_.push_back(Dimmed{Ref<Graphic>(g), g->color, dim});
+            g->color = dim;
+        }
+        return;
+    }
+    const SceneObject* root = &button.gameObject();
+    auto belongs = [root](const Graphic* g) {
+        for (const SceneObject* o = &g->gameObject(); o; o = o->parent()) {
+            if (o == root) return true;
+        }
+        return false;
+    };
+    std::vector<Dimmed> kept;
+    for (Dimmed& d : dimmed_) {
+        Graphic* g = d.graphic.get();
+        if (!g) continue;
+        if (!belongs(g)) {
+            kept.push_back(d);
+            continue;
+        }
+        // Give the colour back only where nothing else changed it meanwhile (a tween, a press).
+        if (g->color == d.dimmed) g->color = d.rest;
+    }
+    dimmed_ = std::move(kept);
 }
 
 void PlayerManager::ContinueCallback() {

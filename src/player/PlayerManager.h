@@ -1,11 +1,16 @@
 #pragma once
+#include <vector>
+
 #include "core/Singleton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/math/Math.h"
 
 namespace sq {
 
+class Button;
 class CameraPhotoController;
+class Graphic;
 class PlayerController;
 class PlayerModelControl;
 class PlayerMove;
@@ -39,6 +44,16 @@ public:
     /// Puts the shown photo away and goes on photographing (only while one is shown).
     void ContinueTakePhoto();
 
+    /// How much of their own alpha the continue and exit buttons keep while the photo camera
+    /// would still refuse them (the photo sequence is running).
+    static constexpr float kWaitingAlpha = 0.4f;
+    /// The continue and exit buttons take presses (they are refused while a photo is taken).
+    bool afterShotButtonsReady() const { return buttonsReady_; }
+
+    /// Keeps the continue and exit buttons greyed and unpressable while the photo camera would
+    /// refuse them, so a press in that time is never silently lost.
+    void OnLateUpdate() override;
+
 private:
     void LowerCallback();
     void ShowPhotoCallback();
@@ -54,6 +69,21 @@ private:
     // Will hold the PlayerNPCCommunication (talking to quest givers, the feeding spot).
     Ref<Component> _playerNPCCommunication;
     bool _isShowPhoto = false;
+    // The continue and the exit button (optional): pressable only once the photo camera takes
+    // them, and looking it.
+    Ref<Button> _buttonContinuePhoto;
+    Ref<Button> _buttonExitPhoto;
+
+    void SetAfterShotButtonsReady(bool ready);
+    void SetWaitingLook(Button& button, bool waiting);
+    bool buttonsReady_ = true;
+    // What the waiting look dimmed, with the colour to give back.
+    struct Dimmed {
+        Ref<Graphic> graphic;
+        Color rest;
+        Color dimmed;
+    };
+    std::vector<Dimmed> dimmed_;
 };
 
 }  // namespace sq

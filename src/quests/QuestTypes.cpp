@@ -8,6 +8,7 @@
 #include "quests/DialogNpc.h"
 #include "quests/NpcControl.h"
 #include "quests/PopupQuest.h"
+#include "quests/QuestChecklist.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestNPC.h"
 #include "quests/QuestScreen.h"
@@ -21,6 +22,7 @@ void RegisterQuestTypes() {
     TypeRegistry::Ensure<QuestManager>();
     TypeRegistry::Ensure<QuestScreen>();
     TypeRegistry::Ensure<PopupQuest>();
+    TypeRegistry::Ensure<QuestChecklist>();
     TypeRegistry::Ensure<DialogNPCController>();
     TypeRegistry::Ensure<DialogIcon>();
     TypeRegistry::Ensure<DialogNpc>();

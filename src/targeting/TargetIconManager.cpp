@@ -13,6 +13,7 @@
 #include "platform/ui/WidgetRect.h"
 #include "quests/QuestNPC.h"
 #include "targeting/EventHubLookup.h"
+#include "targeting/TargetObject.h"
 
 namespace sq {
 namespace {
@@ -281,6 +282,9 @@ void TargetIconManager::CustomSortQuestListFollowSecondList(InforAQuestList& lis
 }
 
 void TargetIconManager::EventPhoto() {
+    // What stood hidden is taken at the shot itself: by the verdict, a second later, a swimming
+    // monster may have come out from behind its rock.
+    hiddenAtShot_ = HiddenRequiredKinds();
     if (!CheckTargetConnect(_objectTargetIdCurrent, _targetObjectQuest)) return;
     EventManager* hub = EventManager::Instance();
     if (!hub) return;
@@ -292,12 +296,66 @@ void TargetIconManager::EventPhoto() {
 }
 
 void TargetIconManager::CheckQuestTarget() {
-    if (_idQuest == -1) return;
-    if (!CheckTargetConnect(_objectTargetIdCurrent, _targetObjectQuest)) {
-        Log::Info("photo faild");
+    if (_idQuest == -1) {
+        ReportShot(false);
         return;
     }
+    if (!CheckTargetConnect(_objectTargetIdCurrent, _targetObjectQuest)) {
+        Log::Info("photo faild");
+        ReportShot(false);
+        return;
+    }
+    // The report goes out before the quest closes, while the giver is still the active one.
+    ReportShot(true);
     if (EventManager* hub = EventManager::Instance()) hub->ActiveEventTakePhoto(_idQuest);
+}
+
+void TargetIconManager::ReportShot(bool satisfied) {
+    ShotReport report;
+    report.idQuest = _idQuest;
+    report.satisfied = satisfied;
+    report.serial = lastShot_.serial + 1;
+    for (const auto& need : _targetObjectQuest) {
+        if (!need) continue;
+        ShotReport::Line line;
+        line.kind = need->objectTarget;
+        line.need = need->number;
+        for (const auto& have : _objectTargetIdCurrent) {
+            if (have && have->objectTarget == line.kind) line.have = have->number;
+        }
+        line.hidden = std::find(hiddenAtShot_.begin(), hiddenAtShot_.end(), line.kind) != hiddenAtShot_.end();
+        report.lines.push_back(line);
+    }
+    hiddenAtShot_.clear();
+    lastShot_ = std::move(report);
+    shotJudged_.Raise();
+}
+
+std::vector<TypeObjectTarget> TargetIconManager::HiddenRequiredKinds() const {
+    std::vector<TypeObjectTarget> hidden;
+    const Camera* photo = _cameraPhoto.get();
+    if (!photo) return hidden;
+    auto required = [this](TypeObjectTarget kind) {
+        return std::any_of(_targetObjectQuest.begin(), _targetObjectQuest.end(),
+                           [kind](const std::shared_ptr<InforAQuest>& r) { return r && r->objectTarget == kind; });
+    };
+    // Only targets whose icon has been seen: the player knows they are there. A target counts as
+    // hidden when it lies inside the photo's view while its sight line is blocked (its icon is
+    // then down), not when it is merely outside the view.
+    for (const TargetIconEntry& entry : _icons) {
+        const TargetIcon* icon = entry.icon.get();
+        SceneObject* point = entry.target.get();
+        if (!icon || !point || icon->gameObject().activeSelf()) continue;
+        const TypeObjectTarget kind = icon->typeObjectTarget();
+        if (!required(kind) || std::find(hidden.begin(), hidden.end(), kind) != hidden.end()) continue;
+        const TargetObject* target = point->GetComponentInParent<TargetObject>();
+        if (!target || !target->enabled() || !target->mainCamera()) continue;
+        const Vec3 at = point->transform().position();
+        const Vec3 v = photo->WorldToViewportPoint(at);
+        if (!(v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f && v.z > 0.f)) continue;
+        if (!target->IsVisibleToCamera(at)) hidden.push_back(kind);
+    }
+    return hidden;
 }
 
 }  // namespace sq

@@ -7,10 +7,12 @@
 #include "core/TypeObjectTarget.h"
 #include "platform/core/Callback.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "targeting/TargetIcon.h"
 #include "targeting/TargetIconEntry.h"
+#include "targeting/ShotReport.h"
 
 namespace sq {
 
@@ -62,6 +64,15 @@ public:
     /// Brings the leading records of `listSort` into the order of kinds in `listRoot`, in place.
     static void CustomSortQuestListFollowSecondList(InforAQuestList& listSort, const InforAQuestList& listRoot);
 
+    /// The latest judged photo (serial 0 before the first). Written by every verdict, also a
+    /// failed one and one with no quest open.
+    const ShotReport& lastShot() const { return lastShot_; }
+    /// Raised after every verdict, once `lastShot()` holds it (the verdict card listens).
+    Event<>& onShotJudged() { return shotJudged_; }
+    /// The required kinds that have a target in the photo camera's view whose sight line is
+    /// blocked, as seen now (the shot takes this at the photo event).
+    std::vector<TypeObjectTarget> HiddenRequiredKinds() const;
+
     /// The icon made for a tracked point, or null.
     TargetIcon* FindIcon(const SceneObject* targetTransform) const;
     /// The tally: one record per locked kind.
@@ -95,6 +106,8 @@ private:
     /// Index of the entry for a live tracked point, or -1.
     int FindEntry(const SceneObject* targetTransform) const;
     void ClearTally();
+    /// Fills `lastShot_` from the tally and requirements and tells the listeners.
+    void ReportShot(bool satisfied);
 
     static inline Ref<TargetIconManager> instance_{"Instance"};
 
@@ -111,6 +124,11 @@ private:
     float _screenHeight = 0.f;
     float _limitXLock = 0.f;
     float _limitYLock = 0.f;
+
+    // Kinds found hidden at the latest photo event, for the verdict that follows.
+    std::vector<TypeObjectTarget> hiddenAtShot_;
+    ShotReport lastShot_;
+    Event<> shotJudged_;
 
     // Icons whose lock is in the tally (each counted once).
     std::vector<Ref<TargetIcon>> lockedIcons_;

@@ -384,5 +384,66 @@ TEST_F(TargetIconManagerFlowTest, ATargetIsCountedOnceWhenItsIconReportsItsLockA
     EXPECT_EQ(TakeCalls(), Lines({"takePhoto:3"}));
 }
 
+// What the verdict card reads: per requirement, locked against asked, and whether a seen target
+// stood in the photo's view behind something at the shot (not merely out of view).
+TEST_F(TargetIconManagerFlowTest, EachVerdictReportsTheTallyAndWhatWasHiddenAtTheShot) {
+    LoadRig();
+    registry_->SetTargetObjectQuestData(&AddGiver(6, "monster:1 bird:2"));
+    AddFramed("Monster", TypeObjectTarget::monster, -1.2f);
+    AddFramed("Bird", TypeObjectTarget::bird, 1.2f);
+    StepFrames(3);
+    ASSERT_EQ(Tally(), "monster:1 bird:1");
+    struct Case {
+        const char* what;
+        Vec3 monsterAt;
+        bool wall;          // a wall between the camera and the monster
+        int haveMonster;
+        bool monsterHidden;
+        bool satisfied;     // the first requirement met is enough (the registry's rule)
+    };
+    const Case kCases[] = {
+        {"framed", Vec3(-1.2f, 0.f, kDepth), false, 1, false, true},
+        {"behind a wall", Vec3(-1.2f, 0.f, kDepth), true, 0, true, false},
+        {"out of view", Vec3(-60.f, 0.f, kDepth), false, 0, false, false},
+    };
+    int32_t serial = registry_->lastShot().serial;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        // A new raise: empty tally, then every icon still in sight reports its lock again.
+        registry_->ResetIconTargetStartPhoto();
+        SceneObject* wall = c.wall ? &AddWall("Wall", Vec3(-1.2f, 0.f, kDepth / 2), Vec3(3.f, 3.f, 0.5f)) : nullptr;
+        scene().Find("Monster")->transform().SetPosition(c.monsterAt);
+        StepFrames(2);
+        layer_->SetActive(false);
+        layer_->SetActive(true);
+        StepFrames(2);
+        layer_->SetActive(false);  // the shot
+        hub_->ActiveEventPhoto();
+        registry_->CheckQuestTarget();
+        const ShotReport& r = registry_->lastShot();
+        EXPECT_EQ(r.serial, ++serial);
+        EXPECT_EQ(r.idQuest, 6);
+        EXPECT_EQ(r.satisfied, c.satisfied);
+        ASSERT_EQ(r.lines.size(), 2u);
+        EXPECT_EQ(r.lines[0].kind, TypeObjectTarget::monster);
+        EXPECT_EQ(r.lines[0].have, c.haveMonster);
+        EXPECT_EQ(r.lines[0].need, 1);
+        EXPECT_EQ(r.lines[0].hidden, c.monsterHidden);
+        EXPECT_EQ(r.lines[1].kind, TypeObjectTarget::bird);
+        EXPECT_EQ(r.lines[1].have, 1);
+        EXPECT_EQ(r.lines[1].need, 2);
+        EXPECT_FALSE(r.lines[1].hidden);
+        layer_->SetActive(true);
+        if (wall) scene().Destroy(*wall);
+        StepFrames(1);
+    }
+    // No quest open still gets a verdict, with nothing asked.
+    registry_->SetTargetObjectQuestData(nullptr);
+    registry_->CheckQuestTarget();
+    EXPECT_EQ(registry_->lastShot().idQuest, -1);
+    EXPECT_FALSE(registry_->lastShot().satisfied);
+    EXPECT_TRUE(registry_->lastShot().lines.empty());
+}
+
 }  // namespace
 }  // namespace sq

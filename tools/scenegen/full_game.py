@@ -16,6 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import feelkit  # noqa: E402
 import meadow  # noqa: E402
 import questkit  # noqa: E402
 
@@ -30,9 +31,12 @@ DROP_M = 0.3
 AIM_S = 1.5
 POND_AIM_S = 8.0
 # From the shutter: the verdict comes with the show-photo clip (1.2 s + its event), the live view
-# at 3.2 s; the exit button is taken after that.
-VERDICT_S = 2.0
-LIVE_S = 3.4
+# at 3.2 s; the exit button is taken after that. At 4 frames a second every wait of the photo
+# sequence ends on a frame's edge, so the sequence may run until 3.75 s: the exit waits for 3.9 s.
+VERDICT_S = 2.6
+LIVE_S = 3.9
+# Game seconds night takes to lift after the closing card.
+LIFT_S = 3.5
 # After accepting Old Ash's quest (and the second the talk step waits): night has fallen.
 NIGHT_S = round(questkit.night_fade_seconds() - 1.0 + 0.5, 2)
 
@@ -89,9 +93,22 @@ def build():
     s.place(-9.5, -12.4, ash)
     s.talk("08-ash-accepted.json")
     s.at(NIGHT_S, dump="09-night.json")        # the fade has run
-    s.place(-9.6, 19.5, (-9.6, 26.3))          # the night monster
+    mx, mz = feelkit.NIGHT_MONSTER_SPOT
+    s.place(-9.5, -12.4, (mx, mz))             # turned round beside Old Ash: its eyes in the dark
+    s.at(0.5, dump="09-night-monster-seen.json")
+    s.place(mx, mz + 9.5, (mx, mz))             # the night monster, from the meadow's side
     s.photo("10-night-monster")
-    s.at(1.0, dump="11-end.json")
+    s.at(1.0, dump="11-end.json")               # the closing card
+    s.at(0.5, click="WalkOnButton")
+    s.at(LIFT_S, dump="12-day.json")            # night has lifted
+    s.at(0.5, click="AlbumButton")
+    s.at(0.5, dump="13-album.json")
+    s.at(0.5, click="Cell0")               # the newest photo full screen
+    s.at(0.5, dump="14-photo.json")
+    s.at(0.3, touch="down", x=430, y=480)       # swiped to the next (older) one
+    s.at(0.1, touch="move", x=250, y=490)
+    s.at(0.1, touch="up", x=110, y=490)
+    s.at(0.3, dump="15-swiped.json")
     return {"steps": s.steps, "end": round(s.t + 0.1, 3)}
 
 

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import photokit  # noqa: E402
 import birdskit  # noqa: E402
 import lightkit  # noqa: E402
+import feelkit  # noqa: E402
 import monsterskit  # noqa: E402
 import questkit  # noqa: E402
 import walkerskit  # noqa: E402
@@ -249,7 +250,7 @@ def world():
             obj("Bank", children=pond_wall()),
         ]),
     ] + fence() + rim() + props() + lightkit.lanterns(on_ground) + monsterskit.pond_monsters(pond) + [
-        monsterskit.night_monster(on_ground(*monsterskit.NIGHT_MONSTER_SPOT)),
+        feelkit.night_monster(on_ground),
         monsterskit.night_fall(duration=questkit.night_fade_seconds())] + \
         birdskit.flock(FLOCK_CENTER, height, feeder_offset=FEEDER_OFFSET, scatter=BIRD_SCATTER) + \
         questkit.world(on_ground) + \
@@ -303,8 +304,10 @@ def scene():
         ] + world() + photo_corner() + [
             ui(),
             # Before the player: see photokit.camera_canvas.
-            photokit.camera_canvas(walking_extras=[walkerskit.context_button(photokit.click_sound())]),
+            photokit.camera_canvas(walking_extras=[walkerskit.context_button(photokit.click_sound())] +
+                                   feelkit.walking_extras()),
             walkerskit.arrow_canvas(),
+            feelkit.story_canvas(),
             # The interaction first: the hub's reference to it names the player's first component.
             photokit.player(on_ground(0.0, 0.0, 0.02), MOVE_SPEED, SENSITIVITY_MOVE,
                             first_components=walkerskit.player_interaction(), characters=CHARACTERS),
@@ -317,7 +320,7 @@ def scene():
 
 
 def main():
-    s = screenfit.fit(scene())
+    s = screenfit.fit(feelkit.dress(scene()))
     lightkit.check_clear(s["objects"])
     write_scene(OUT, ROOT, s)
 

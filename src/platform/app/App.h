@@ -29,6 +29,7 @@ struct AppOptions {
     std::string dumpAtEnd;              ///< file name for a state dump of the last frame
     bool quiet = false;            ///< no log echo to the console
     double monkeySeconds = 0.0;    ///< seeded random input for this long after the script (soak runs)
+    std::string photosDir;         ///< where the album saves each photo as a PNG; empty = nowhere
 };
 
 /// Exit codes of the program.

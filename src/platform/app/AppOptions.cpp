@@ -94,6 +94,15 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, int& exitCode) 
     cli.add_option("--screenshot", o.screenshotAtEnd, "Screenshot of the last frame (file name in --out)");
     cli.add_option("--dump", o.dumpAtEnd, "State dump of the last frame (file name in --out)");
     cli.add_flag("--quiet", o.quiet, "Don't echo the log");
+    cli.add_option("--photos", o.photosDir, "Save every photo as a PNG named by time into this folder")
+        ->check([](const std::string& dir) {
+            std::error_code ec;
+            if (dir.empty()) return std::string("an empty folder name");
+            if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+                return dir + " is a file, not a folder";
+            }
+            return std::string();
+        });
     cli.add_option("--monkey", o.monkeySeconds,
                    "After the script (if any), this many seconds of seeded random touches, clicks and slider values");
     try {

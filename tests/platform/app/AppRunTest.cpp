@@ -279,6 +279,10 @@ TEST(AppOptions, CommandLineIsChecked) {
         {{"--headless", "--screenshot", "../x.png"}, kExitBadArguments},
         {{"--frames", "-3"}, kExitBadArguments},
         {{"--bogus"}, kExitBadArguments},
+        {{"--headless", "--photos", "shots"}, kExitOk},
+        {{"--photos"}, kExitBadArguments},
+        {{"--photos", ""}, kExitBadArguments},
+        {{"--photos", "/dev/null"}, kExitBadArguments},  // a file, not a folder
     };
     for (const Case& c : cases) {
         std::vector<std::string> storage = {"snapquest"};
