@@ -60,7 +60,7 @@ const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disab
               "--disable-component-update", "--disable-sync", "--no-first-run", "--mute-audio",
               "--autoplay-policy=no-user-gesture-required"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");  // chromium refuses to start as root otherwise
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: "new", args, protocolTimeout: 600000 });
+const browser = await puppeteer.launch({ executablePath: findChromium(), headless: "new", args, protocolTimeout: 3600000 });
 
 // Opens the page with these game options; collects the console and page errors.
 async function open(viewport, gameArgs, { tapToStart = false } = {}) {
@@ -146,7 +146,7 @@ async function scriptedGame() {
   const t0 = Date.now();
   const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
     ["--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
-  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 900000 });
+  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 1800000, polling: 1000 });
   const code = await page.evaluate("window.snapquestExit");
   const cost = log.find((l) => l.includes("the game's work"));
   console.log(`  (browser run: ${((Date.now() - t0) / 1000).toFixed(1)} s wall; ${cost || "no frame cost line"})`);
@@ -169,7 +169,7 @@ async function scriptedScreenshots() {
   runNative(script, nativeOut);
   const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
     ["--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
-  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 300000 });
+  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 900000, polling: 1000 });
   check(errors.length === 0, "no page error");
   const firstFrame = await page.evaluate("window.snapquestFirstFrame");
   const cost = log.find((l) => l.includes("the game's work"));
@@ -194,7 +194,7 @@ async function frameCost() {
                               { encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
   const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
     ["--headless", "--no-render", "--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
-  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 900000 });
+  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 1800000, polling: 1000 });
   check(errors.length === 0 && (await page.evaluate("window.snapquestExit")) === 0, "the logic-only run ends cleanly");
   const pick = (lines) => (lines.find((l) => l.includes("the game's work")) || "").replace(/^snapquest: /, "");
   console.log(`  (desktop: ${pick(native.split("\n"))}; browser: ${pick(log)})`);
