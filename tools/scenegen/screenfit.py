@@ -16,6 +16,7 @@ ZONED = {
     "CameraControls": ["ZoomSlider", "Shutter"],
     "CameraOffOverlay": None,
     "QuestCanvas": None,
+    "StoryCanvas": ["Hints"],
 }
 MAIN_CAMERA = "Main Camera"
 
