@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Plays the browser build in headless chromium (Debian's) over the DevTools protocol:
+// Plays the browser build in headless chromium (Debian's) over the DevTools protocol (cdp.mjs):
 //   node tests/web/browser-test.mjs --page build/web/app --native build/ci/app/snapquest
 // 1. The scripted whole game: no page error, the end line, and state dumps equal (within float
 //    noise) to the desktop's --headless run of the same script, fixed step and seed.
@@ -14,7 +14,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
+import { launch } from "./cdp.mjs";
 import { comparePngs, readPng } from "./png.mjs";
 
 const opts = { page: "build/web/app", native: "build/ci/app/snapquest", out: "build/web-test", only: "" };
@@ -60,7 +60,7 @@ const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disab
               "--disable-component-update", "--disable-sync", "--no-first-run", "--mute-audio",
               "--autoplay-policy=no-user-gesture-required"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");  // chromium refuses to start as root otherwise
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: "new", args, protocolTimeout: 3600000 });
+const browser = await launch({ executablePath: findChromium(), args, protocolTimeout: 3600000 });
 
 // Opens the page with these game options; collects the console and page errors.
 async function open(viewport, gameArgs, { tapToStart = false } = {}) {
