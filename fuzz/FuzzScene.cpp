@@ -1,6 +1,4 @@
 // Scene files, with every component type the game registers and the game's systems in place.
-#include <memory>
-
 #include "FuzzSupport.h"
 #include "GameTypes.h"
 #include "platform/app/ContentRuntime.h"
@@ -9,13 +7,15 @@
 #include "platform/core/Scene.h"
 
 namespace {
-std::unique_ptr<sq::ContentRuntime> g_runtime;
+// Kept to the end of the process on purpose: destroyed at exit it would close the audio after the
+// audio's own static instance is gone.
+sq::ContentRuntime* g_runtime = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sq::fuzz::QuietRuntime();
     sq::RegisterGameTypes();
-    g_runtime = std::make_unique<sq::ContentRuntime>(sq::fuzz::Assets(), true);
+    g_runtime = new sq::ContentRuntime(sq::fuzz::Assets(), true);
     return 0;
 }
 

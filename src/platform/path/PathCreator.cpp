@@ -12,10 +12,18 @@ namespace {
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsSpacing(float s) { return s > 0.f && std::isfinite(s); }
 
-// The index of the first point that is not finite, or -1.
+// Farthest a path point may lie from its object, as for object positions in scene files: curve
+// lengths and samples stay finite.
+constexpr float kMaxPointValue = 1e6f;
+
+// The index of the first point that is not finite (or out of reach), or -1.
 int FirstBadPoint(const std::vector<Vec3>& points) {
     for (size_t i = 0; i < points.size(); ++i) {
-        if (!IsFinite(points[i])) return static_cast<int>(i);
+        const Vec3& p = points[i];
+        if (!IsFinite(p) || std::fabs(p.x) > kMaxPointValue || std::fabs(p.y) > kMaxPointValue ||
+            std::fabs(p.z) > kMaxPointValue) {
+            return static_cast<int>(i);
+        }
     }
     return -1;
 }
@@ -32,7 +40,7 @@ void PathCreator::Describe(TypeBuilder<PathCreator>& t) {
                                    VertexPath::kDefaultSpacing);
             }
             if (const int bad = FirstBadPoint(p.points_); bad >= 0) {
-                return fmt::format("finite numbers in every point (points[{}] is not)", bad);
+                return fmt::format("finite numbers from -1e6 to 1e6 in every point (points[{}] is not)", bad);
             }
             return std::nullopt;
         });
@@ -74,7 +82,7 @@ void PathCreator::OnCreate() {
 
 bool PathCreator::SetPoints(std::vector<Vec3> points) {
     if (const int bad = FirstBadPoint(points); bad >= 0) {
-        Log::Error("{}: SetPoints refused, point {} is not finite; the path is unchanged", DebugName(),
+        Log::Error("{}: SetPoints refused, point {} is not finite or beyond 1e6; the path is unchanged", DebugName(),
                    bad);
         return false;
     }

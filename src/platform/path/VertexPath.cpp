@@ -132,7 +132,9 @@ VertexPath::VertexPath(const std::vector<Vec3>& points, bool closed, float spaci
     for (size_t s = 0; s < segmentCount; ++s) {
         tables.emplace_back(segments[s]);
         // Limited before the cast: a huge segment over a tiny spacing must not overflow.
-        const double want = std::ceil(static_cast<double>(tables[s].total()) / step);
+        // A length that overflowed (points near a float's limit) counts as one piece, not NaN ones.
+        const double length = static_cast<double>(tables[s].total());
+        const double want = std::isfinite(length) ? std::ceil(length / step) : 1.0;
         pieces[s] = static_cast<size_t>(std::clamp(want, 1.0, static_cast<double>(maxVertices)));
         total += static_cast<double>(pieces[s]);
     }

@@ -94,6 +94,9 @@ TEST_F(PathCreatorTest, SceneFieldsSetThePathAndBadValuesAreRefused) {
         {R"({"points": [[0, 0]]})", "objects[0].components[0].points[0]: expected an array of 3 numbers"},
         {R"({"closed": 1})", "true or false"},
         {R"({"point": []})", "known: points, closed, spacing"},
+        // Found by fuzzing: a point near a float's limit made the curve's length NaN.
+        {R"({"points": [[0, 0, 0], [-1.2555e31, 0.5, -13.6]], "closed": true})", "points[1] is not"},
+        {R"({"points": [[0, 0, 0], [0, 2e6, 0]]})", "finite numbers from -1e6 to 1e6"},
     };
     for (const auto& b : bad) {
         problem_.clear();

@@ -207,6 +207,11 @@ TEST(VertexPathTest, SpacingAndTheVertexCap) {
     EXPECT_LE(capped.vertices().size(), 50u);
     EXPECT_NEAR(capped.length(), 10.f, 1e-5f);
     EXPECT_TRUE(VecNear(capped.GetPointAtDistance(3.7f), Vec3(3.7f, 0.f, 0.f)));
+    // Points so far apart that a segment's length overflows (found by fuzzing: its piece count was
+    // NaN cast to an integer): one piece per segment, every control point kept, no undefined cast.
+    const std::vector<Vec3> huge = {{0.f, 0.f, 0.f}, {-1.2555e31f, 0.5f, -13.6f}, {3e38f, 0.f, 0.f}};
+    const VertexPath overflowing(huge, true, 0.5f);
+    EXPECT_EQ(overflowing.vertices().size(), huge.size() + 1);
     // A cap below the number of control points still keeps each of them.
     const VertexPath tight(kBend, false, 0.1f, 2);
     EXPECT_EQ(tight.vertices(), kBend);
