@@ -208,6 +208,8 @@ TEST_F(TweenKillTest, KillByObjectFindsTheRunningTweensWhenTheyWereMadeOrEnded) 
     Move();
     StepFrames(10);
     EXPECT_EQ(Tweens::Kill(mover), 0);
+    EXPECT_EQ(events, (Events{"done@8"}));
+    events.clear();
     // A completion that starts the next move on the same object, inside the kill that completes
     // the first: the kill counts the first only, and the next is running and found afterwards.
     Tweens::MoveLocal(mover, Vec3(5.f, 0.f, 0.f), 0.125f).OnComplete(Callback<>::Lambda(&listener(), [this] {
