@@ -9,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/WidgetRect.h"
 #include "targeting/EventHubLookup.h"
-#include "targeting/ViewportCache.h"
 
 namespace sq {
 
@@ -73,8 +72,7 @@ void TargetIcon::FitScreen(float screenWidth, float screenHeight) {
 Vec3 TargetIcon::CustomWorldToScreenPoint(Vec3 worldPosition) const {
     const Camera* cam = _targetCamera.get();
     if (!cam) return Vec3(0.f);
-    if (!viewports_) viewports_ = &ViewportCache::Of(scene());
-    const Vec3 v = viewports_->WorldToViewportPoint(*cam, worldPosition);
+    const Vec3 v = cam->WorldToViewportPoint(worldPosition);
     return Vec3(v.x * _screenWidth, v.y * _screenHeight, v.z);
 }
 

@@ -15,7 +15,6 @@ namespace sq {
 
 class Camera;
 class Image;
-class ViewportCache;
 class WidgetRect;
 
 /// The marker drawn over one target in the photo view. The registry clones and configures one
@@ -90,8 +89,6 @@ private:
     float _screenWidth = 0.f;
     float _screenHeight = 0.f;
     TypeObjectTarget _typeObjectarget = TypeObjectTarget::girl;
-    // The scene's projection cache, looked up once.
-    mutable ViewportCache* viewports_ = nullptr;
     // The target is on or behind the photo camera's plane: the icon is kept but not drawn (its
     // mirrored place on screen would point at nothing the player sees).
     bool behind_ = false;

@@ -6,7 +6,6 @@
 #include "targeting/EventHubLookup.h"
 #include "targeting/TargetIconManager.h"
 #include "targeting/TargetRayBatch.h"
-#include "targeting/ViewportCache.h"
 
 namespace sq {
 
@@ -33,8 +32,7 @@ void TargetObject::ActiveObjectTarget(TypeObjectTarget typeObjectTarget) {
 
 bool TargetObject::IsVisibleToCamera(Vec3 position) const {
     const Camera& cam = *_mainCamera;
-    if (!viewports_) viewports_ = &ViewportCache::Of(scene());
-    const Vec3 v = viewports_->WorldToViewportPoint(cam, position);
+    const Vec3 v = cam.WorldToViewportPoint(position);
     if (!(v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f && v.z > 0.f)) return false;
     const Vec3 origin = cam.transform().position();
     if (!world_) world_ = &scene().GetOrAddSystem<PhysicsWorld>();

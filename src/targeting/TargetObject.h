@@ -13,7 +13,6 @@ namespace sq {
 class Camera;
 class PhysicsWorld;
 class TargetRayBatch;
-class ViewportCache;
 
 /// Makes its object photographable: carries the target's kind and, after all per-frame updates,
 /// tests whether the tracked point can really be seen from the main camera (inside the view and
@@ -70,7 +69,6 @@ private:
     // The scene's systems, looked up once (they live as long as the scene).
     mutable PhysicsWorld* world_ = nullptr;
     TargetRayBatch* rayBatch_ = nullptr;
-    mutable ViewportCache* viewports_ = nullptr;
 };
 
 }  // namespace sq

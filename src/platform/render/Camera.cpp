@@ -83,20 +83,37 @@ float Camera::aspect() const {
     return r.height > 0.f ? r.width / r.height : 1.f;
 }
 
-Mat4 Camera::worldToCameraMatrix() const {
-    return ViewMatrix(transform().position(), transform().rotation());
-}
-
-Mat4 Camera::projectionMatrix() const {
-    if (orthographic) return OrthoLH(orthographicSize, aspect(), nearClipPlane, farClipPlane);
-    return PerspectiveLH(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+const Camera::Matrices& Camera::matrices() const {
+    Matrices& m = matrices_;
+    const Mat4 pose = transform().localToWorld();  // kept by the transform until it changes
+    const Rect px = pixelRect();
+    if (m.made && pose == m.pose && px == m.pixelRect && fieldOfView == m.fieldOfView &&
+        nearClipPlane == m.nearClipPlane && farClipPlane == m.farClipPlane && orthographic == m.orthographic &&
+        orthographicSize == m.orthographicSize) {
+        return m;
+    }
+    m.made = true;
+    m.pose = pose;
+    m.pixelRect = px;
+    m.fieldOfView = fieldOfView;
+    m.nearClipPlane = nearClipPlane;
+    m.farClipPlane = farClipPlane;
+    m.orthographic = orthographic;
+    m.orthographicSize = orthographicSize;
+    m.view = ViewMatrix(transform().position(), transform().rotation());
+    const float a = px.height > 0.f ? px.width / px.height : 1.f;  // as aspect() says
+    m.projection = orthographic ? OrthoLH(orthographicSize, a, nearClipPlane, farClipPlane)
+                                : PerspectiveLH(fieldOfView, a, nearClipPlane, farClipPlane);
+    m.viewProjection = m.projection * m.view;
+    return m;
 }
 
 std::array<Plane, 6> Camera::FrustumPlanes() const { return sq::FrustumPlanes(viewProjection()); }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-    const Vec4 clip = viewProjection() * Vec4(world, 1.f);
-    const Vec3 view = Vec3(worldToCameraMatrix() * Vec4(world, 1.f));
+    const Matrices& m = matrices();
+    const Vec4 clip = m.viewProjection * Vec4(world, 1.f);
+    const Vec3 view = Vec3(m.view * Vec4(world, 1.f));
     const float w = orthographic ? 1.f : clip.w;
     if (w == 0.f) return Vec3(0.5f, 0.5f, 0.f);
     return Vec3((clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, view.z);

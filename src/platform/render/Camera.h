@@ -51,9 +51,12 @@ public:
     /// Viewport in pixels of its target.
     Rect pixelRect() const;
     float aspect() const;
-    Mat4 worldToCameraMatrix() const;
-    Mat4 projectionMatrix() const;
-    Mat4 viewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
+    /// The view, projection and their product are kept, and built again only once the camera's
+    /// pose (its transform or one above it), lens (field of view, clip planes, orthographic size
+    /// or mode) or viewport (its rect or its target's size) is no longer what they were made from.
+    Mat4 worldToCameraMatrix() const { return matrices().view; }
+    Mat4 projectionMatrix() const { return matrices().projection; }
+    Mat4 viewProjection() const { return matrices().viewProjection; }
     /// Frustum planes: left, right, bottom, top, near, far (normals inward).
     std::array<Plane, 6> FrustumPlanes() const;
 
@@ -84,7 +87,22 @@ public:
     void OnHidden() override;
 
 private:
+    /// The kept matrices and what they were made from.
+    struct Matrices {
+        bool made = false;
+        Mat4 pose{1.f};  // the transform's local-to-world matrix
+        Rect pixelRect;
+        float fieldOfView = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f, orthographicSize = 0.f;
+        bool orthographic = false;
+        Mat4 view{1.f};
+        Mat4 projection{1.f};
+        Mat4 viewProjection{1.f};
+    };
+    /// The kept matrices, made again first if the pose, lens or viewport changed.
+    const Matrices& matrices() const;
+
     std::optional<Color> pendingFullClear_;
+    mutable Matrices matrices_;
 };
 
 }  // namespace sq

@@ -12,10 +12,11 @@ void TweenSystem::OnTweens(Scene& scene) {
     const uint64_t frame = t.frameCount();
     const double gameStep = static_cast<double>(t.deltaTime());
     const double realStep = static_cast<double>(t.unscaledDeltaTime());
-    // Only the tweens there when the phase began; index access, as callbacks may add more.
+    // Only the tweens there when the phase began; index access, as callbacks may add more. No
+    // tween leaves the list before the phase ends, so each stays alive through its callbacks.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
-        const std::shared_ptr<TweenCore> tween = tweens_[i];  // kept alive through its callbacks
+        TweenCore* tween = tweens_[i].core.get();
         if (tween->done()) continue;
         if (tween->TargetGone()) {
             tween->Drop();
@@ -24,25 +25,57 @@ void TweenSystem::OnTweens(Scene& scene) {
         if (tween->frameMade() >= frame) continue;
         tween->Advance(tween->independent() ? realStep : gameStep);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::shared_ptr<TweenCore>& c) { return c->done(); }),
-                  tweens_.end());
+    // Ended tweens leave the list and the index; the others keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i].core->done()) {
+            Unindex(tweens_[i]);
+            continue;
+        }
+        if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+        ++kept;
+    }
+    tweens_.resize(kept);
 }
 
 std::shared_ptr<TweenCore> TweenSystem::Add(float duration) {
     auto core = std::make_shared<TweenCore>(scene_.time().frameCount(), duration);
-    tweens_.push_back(core);
+    tweens_.push_back(Entry{core, nullptr});
     return core;
 }
 
+std::shared_ptr<TweenCore> TweenSystem::Add(float duration, SceneObject& object, Component* component) {
+    auto core = std::make_shared<TweenCore>(scene_.time().frameCount(), duration);
+    core->SetTarget(object, component);
+    tweens_.push_back(Entry{core, &object});
+    byTarget_[&object].push_back(core.get());
+    return core;
+}
+
+void TweenSystem::Unindex(const Entry& e) {
+    if (!e.target) return;
+    auto it = byTarget_.find(e.target);
+    if (it == byTarget_.end()) return;
+    std::vector<TweenCore*>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), e.core.get()), list.end());
+    if (list.empty()) byTarget_.erase(it);
+}
+
+const std::vector<TweenCore*>* TweenSystem::TweensOn(const SceneObject& target) const {
+    auto it = byTarget_.find(&target);
+    return it == byTarget_.end() ? nullptr : &it->second;
+}
+
 int TweenSystem::Kill(const SceneObject& target, bool complete) {
-    // Collect first: completion callbacks may start or stop tweens.
-    std::vector<std::shared_ptr<TweenCore>> hit;
-    for (const auto& c : tweens_) {
+    const std::vector<TweenCore*>* on = TweensOn(target);
+    if (!on) return 0;
+    // Collect first: completion callbacks may start or stop tweens (and so change the index).
+    std::vector<TweenCore*> hit;
+    for (TweenCore* c : *on) {
         if (c->Targets(target)) hit.push_back(c);
     }
     int stopped = 0;
-    for (const auto& c : hit) {
+    for (TweenCore* c : hit) {
         if (c->done()) continue;  // a callback of an earlier one stopped it
         c->Kill(complete);
         ++stopped;
@@ -51,21 +84,20 @@ int TweenSystem::Kill(const SceneObject& target, bool complete) {
 }
 
 void TweenSystem::KillAll(bool complete) {
-    const std::vector<std::shared_ptr<TweenCore>> all = tweens_;
-    for (const auto& c : all) c->Kill(complete);
+    const std::vector<Entry> all = tweens_;
+    for (const Entry& e : all) e.core->Kill(complete);
 }
 
 bool TweenSystem::IsTweening(const SceneObject& target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&target](const std::shared_ptr<TweenCore>& c) {
-                           return c->Targets(target) && !c->TargetGone();
-                       });
+    const std::vector<TweenCore*>* on = TweensOn(target);
+    return on && std::any_of(on->begin(), on->end(), [&target](const TweenCore* c) {
+               return c->Targets(target) && !c->TargetGone();
+           });
 }
 
 size_t TweenSystem::Count() const {
     return static_cast<size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(),
-                      [](const std::shared_ptr<TweenCore>& c) { return !c->done(); }));
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return !e.core->done(); }));
 }
 
 }  // namespace sq

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
 
 namespace sq {
 
+class Component;
 class Scene;
 class SceneObject;
 class TweenCore;
@@ -21,8 +23,11 @@ public:
 
     void OnTweens(Scene& scene) override;
 
-    /// A new tween of `duration` seconds per loop, made in the current frame.
+    /// A new tween of `duration` seconds per loop, made in the current frame, with no target.
     std::shared_ptr<TweenCore> Add(float duration);
+    /// Same, moving `object` (or `component` on it): it drops itself when that goes, and Kill and
+    /// IsTweening on the object find it.
+    std::shared_ptr<TweenCore> Add(float duration, SceneObject& object, Component* component = nullptr);
     /// Stops every tween on the object or a component of it, at once; `complete` jumps them to
     /// their end values and runs their completion callbacks. Returns how many were stopped.
     int Kill(const SceneObject& target, bool complete = false);
@@ -34,8 +39,21 @@ public:
     size_t Count() const;
 
 private:
+    struct Entry {
+        std::shared_ptr<TweenCore> core;
+        const SceneObject* target = nullptr;  // its key in byTarget_ (null: no target)
+    };
+    /// The tweens on an object, oldest first (entries of ended tweens go with them).
+    const std::vector<TweenCore*>* TweensOn(const SceneObject& target) const;
+    void Unindex(const Entry& e);
+
     Scene& scene_;
-    std::vector<std::shared_ptr<TweenCore>> tweens_;
+    // In the order made; a tween leaves only once it has ended, at the end of a tween phase.
+    std::vector<Entry> tweens_;
+    // Tweens by the object they move, so stopping one object's tweens does not walk them all.
+    // An address stands for a destroyed object only until its tweens are dropped; Targets() tells
+    // the two apart meanwhile.
+    std::unordered_map<const SceneObject*, std::vector<TweenCore*>> byTarget_;
 };
 
 }  // namespace sq

@@ -33,8 +33,7 @@ Quat MixRotation(Quat a, Quat b, float e) {
 // A tween of one target: `Track` has Start() (read the start values) and Apply(eased progress).
 template <class Track>
 Tween Make(SceneObject& object, Component* component, float duration, Track track) {
-    std::shared_ptr<TweenCore> core = object.scene().GetOrAddSystem<TweenSystem>().Add(duration);
-    core->SetTarget(object, component);
+    std::shared_ptr<TweenCore> core = object.scene().GetOrAddSystem<TweenSystem>().Add(duration, object, component);
     auto shared = std::make_shared<Track>(std::move(track));
     core->SetTrack([shared] { shared->Start(); }, [shared](float e) { shared->Apply(e); });
     return Tween(core);

@@ -203,6 +203,43 @@ TEST_F(TweenKillTest, CallbacksMayStopAndStartTweensDuringThePhase) {
     EXPECT_EQ(events, (Events{"first@4", "third@4", "fourth@8"}));
 }
 
+TEST_F(TweenKillTest, KillByObjectFindsTheRunningTweensWhenTheyWereMadeOrEnded) {
+    // Ended and gone: nothing left to stop.
+    Move();
+    StepFrames(10);
+    EXPECT_EQ(Tweens::Kill(mover), 0);
+    EXPECT_EQ(events, (Events{"done@8"}));
+    events.clear();
+    // A completion that starts the next move on the same object, inside the kill that completes
+    // the first: the kill counts the first only, and the next is running and found afterwards.
+    Tweens::MoveLocal(mover, Vec3(5.f, 0.f, 0.f), 0.125f).OnComplete(Callback<>::Lambda(&listener(), [this] {
+        events.push_back("next");
+        Move();
+    }));
+    EXPECT_EQ(Tweens::Kill(mover, true), 1);
+    EXPECT_EQ(events, (Events{"next"}));
+    EXPECT_TRUE(Tweens::IsTweening(mover));
+    StepFrames(2);
+    EXPECT_EQ(Tweens::Kill(mover), 1);
+    EXPECT_FALSE(Tweens::IsTweening(mover));
+    // Many objects tweening, one stopped at a time: the others run on to their ends.
+    std::vector<SceneObject*> flock;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& o = scene().CreateObject("Bird");
+        Tweens::Scale(o, Vec3(2.f), 0.125f).SetEase(Ease::Linear);
+        Tweens::Rotate(o, Vec3(0.f, 90.f, 0.f), 0.125f);
+        flock.push_back(&o);
+    }
+    StepFrames(1);
+    for (size_t i = 0; i < flock.size(); i += 2) EXPECT_EQ(Tweens::Kill(*flock[i]), 2) << i;
+    StepFrames(10);
+    for (size_t i = 0; i < flock.size(); ++i) {
+        EXPECT_FALSE(Tweens::IsTweening(*flock[i])) << i;
+        EXPECT_EQ(flock[i]->transform().localScale(), i % 2 == 0 ? Vec3(1.125f) : Vec3(2.f)) << i;
+    }
+    EXPECT_EQ(tweens().Count(), 0u);
+}
+
 TEST_F(TweenKillTest, KillAllAndTeardownWithTweensRunning) {
     Move(-1);
     Tweens::Sequence().AppendInterval(1.f).AppendCallback(Note("never"));
