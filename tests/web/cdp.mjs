@@ -132,10 +132,20 @@ export async function launch({ executablePath, args = [], protocolTimeout = 6000
       return page;
     },
     async close() {
+      const exited = new Promise((resolve) => {
+        if (proc.exitCode !== null) resolve();
+        else proc.once("exit", resolve);
+      });
       try { await conn.send("Browser.close"); } catch { /* already gone */ }
       ws.close();
+      await Promise.race([exited, sleep(5000)]);
       proc.kill("SIGKILL");
-      fs.rmSync(profile, { recursive: true, force: true });
+      await Promise.race([exited, sleep(2000)]);
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+      } catch (e) {
+        console.warn(`could not remove the browser profile ${profile}: ${e.message}`);
+      }
     },
   };
 }
