@@ -47,6 +47,26 @@
     onGameExit: (code) => { window.snapquestExit = code; },
     // A short vibration where the phone has one (locks, the shutter).
     vibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },
+    // A photo from the album: the phone's share sheet where it takes files, else a download.
+    shareFile: (name, type, bytes) => {
+      const blob = new Blob([bytes], { type });
+      const download = () => {
+        const a = document.createElement("a");
+        a.href = URL.createObjectURL(blob);
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+      };
+      const file = typeof File === "function" ? new File([blob], name, { type }) : null;
+      if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+        // Closing the sheet is the player's choice; any other refusal still keeps the photo.
+        navigator.share({ files: [file], title: "Snapquest" }).catch((e) => { if (e.name !== "AbortError") download(); });
+      } else {
+        download();
+      }
+    },
   };
   window.addEventListener("error", (e) => showError(e.message || String(e)));
 

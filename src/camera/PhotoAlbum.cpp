@@ -8,6 +8,7 @@
 
 #include "camera/CameraPhotoController.h"
 #include "core/EventManager.h"
+#include "platform/core/FileShare.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/PixelBuffer.h"
@@ -44,17 +45,20 @@ void PhotoAlbum::Describe(TypeBuilder<PhotoAlbum>& t) {
         .Field("_viewerImage", &A::_viewerImage)
         .Field("_viewerCaption", &A::_viewerCaption)
         .Field("_viewerCount", &A::_viewerCount)
+        .Field("_shareButton", &A::_shareButton)
         .Field("_noQuestCaption", &A::_noQuestCaption)
         .Field("_emptyTitle", &A::_emptyTitle)
         .Field("_title", &A::_title)
         .Field("_photoCount", &A::_photoCount)
         .Field("_viewed", &A::_viewed)
+        .Field("_shareCount", &A::_shareCount)
         .Operation("OpenSheet", &A::OpenSheet)
         .Operation("CloseSheet", &A::CloseSheet)
         .Operation("OpenCell", &A::OpenCell)
         .Operation("NextPhoto", &A::NextPhoto)
         .Operation("PreviousPhoto", &A::PreviousPhoto)
         .Operation("CloseViewer", &A::CloseViewer)
+        .Operation("ShareViewed", &A::ShareViewed)
         .Validate([](const A& a) -> std::optional<std::string> {
             if (a._cells.size() != a._cellCaptions.size()) return "as many _cellCaptions as _cells";
             if (!a._cellCards.empty() && a._cellCards.size() != a._cells.size()) return "_cellCards empty or one per cell";
@@ -132,6 +136,9 @@ void PhotoAlbum::Keep(std::shared_ptr<Texture2D> picture) {
     }
     Photo photo;
     photo.picture = std::move(picture);
+    photo.takenAtMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
     Save(photo);
     photos_.push_back(std::move(photo));
     _photoCount = static_cast<int32_t>(photos_.size());
@@ -144,22 +151,13 @@ void PhotoAlbum::Save(Photo& photo) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const std::string first = FileNameAt(now);
+    const std::string first = FileNameAt(photo.takenAtMillis);
     const std::string stem = first.substr(0, first.size() - 4);  // without ".png"
     std::string name = first;
     // Two photos in one millisecond (a scripted run) must not overwrite each other.
     for (int n = 2; fs::exists(fs::path(folder) / name, ec); ++n) name = stem + "-" + std::to_string(n) + ".png";
-    const Texture2D& tex = *photo.picture;
-    PixelBuffer px;
-    px.width = tex.width();
-    px.height = tex.height();
-    px.channels = tex.channels();
-    px.data = tex.pixels();
     try {
-        WritePng((fs::path(folder) / name).string(), px);
+        WritePng((fs::path(folder) / name).string(), PixelsOf(*photo.picture));
         photo.fileName = name;
     } catch (const std::exception& e) {
         // A full disk or a folder that cannot be written must not end the play: say it once.
@@ -177,6 +175,15 @@ void PhotoAlbum::QuestClosed(int32_t idQuest) {
         latest.questName = q->GetTextNameQuest();
         latest.giverName = q->gameObject().name();
     }
+}
+
+PixelBuffer PhotoAlbum::PixelsOf(const Texture2D& picture) {
+    PixelBuffer px;
+    px.width = picture.width();
+    px.height = picture.height();
+    px.channels = picture.channels();
+    px.data = picture.pixels();
+    return px;
 }
 
 std::shared_ptr<Sprite> PhotoAlbum::SpriteOf(const std::shared_ptr<Texture2D>& picture) {
@@ -242,7 +249,20 @@ void PhotoAlbum::CloseViewer() {
     _viewed = -1;
 }
 
+void PhotoAlbum::ShareViewed() {
+    if (_viewed < 0 || static_cast<size_t>(_viewed) >= photos_.size() || !FileShare::Available()) return;
+    const Photo& p = photos_[static_cast<size_t>(_viewed)];
+    if (!p.picture) return;
+    try {
+        const std::string name = p.fileName.empty() ? FileNameAt(p.takenAtMillis) : p.fileName;
+        if (FileShare::Offer(name, "image/png", EncodePng(PixelsOf(*p.picture)))) ++_shareCount;
+    } catch (const std::exception& e) {
+        Log::Error("the photo cannot be shared: {}", e.what());
+    }
+}
+
 void PhotoAlbum::ShowViewed() {
+    if (SceneObject* share = _shareButton.get()) share->SetActive(FileShare::Available());
     if (_viewed < 0 || static_cast<size_t>(_viewed) >= photos_.size()) return;
     const Photo& p = photos_[static_cast<size_t>(_viewed)];
     _viewerImage->sprite = SpriteOf(p.picture);

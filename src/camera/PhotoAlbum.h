@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/PixelBuffer.h"
 
 namespace sq {
 
@@ -20,7 +21,9 @@ class Texture2D;
 /// it closed. The album button opens a contact sheet of the latest photos with their quests; a
 /// photo opens full screen, where the player swipes (or taps the arrows) to the next. Nothing is
 /// written to disk unless a photo folder is set (the desktop game's `--photos DIR`): then each
-/// photo is also saved there as a PNG named by the time it was taken.
+/// photo is also saved there as a PNG named by the time it was taken. Where the device can take
+/// a file (a phone's or desktop's browser), the full-screen view has a share button that hands
+/// the photo over as that PNG: the share sheet, or a download.
 class PhotoAlbum : public Component {
 public:
     static constexpr const char* kTypeName = "PhotoAlbum";
@@ -41,6 +44,7 @@ public:
         std::string questName;      ///< that quest's name, "" for none
         std::string giverName;
         std::string fileName;       ///< the PNG it was saved as, "" when not saved
+        int64_t takenAtMillis = 0;  ///< when it was taken (UTC), for its file name
     };
     const std::vector<Photo>& photos() const { return photos_; }
     /// The photos that closed a quest, in the order they were taken.
@@ -59,6 +63,9 @@ public:
     void PreviousPhoto() { Step(-1); }
     /// Back from the full-screen view to the sheet.
     void CloseViewer();
+    /// Hands the full-screen photo to the device as a PNG (the share button); nothing where the
+    /// device cannot take files or no photo is open.
+    void ShareViewed();
 
     /// A name for a PNG taken at `unixMillis` (UTC): "snapquest-YYYYMMDD-HHMMSS-mmm.png".
     static std::string FileNameAt(int64_t unixMillis);
@@ -73,6 +80,7 @@ private:
     void QuestClosed(int32_t idQuest);
     void FillSheet();
     void ShowViewed();
+    static PixelBuffer PixelsOf(const Texture2D& picture);
     static std::shared_ptr<Sprite> SpriteOf(const std::shared_ptr<Texture2D>& picture);
 
     Ref<CameraPhotoController> _cameraPhotoController;
@@ -85,6 +93,7 @@ private:
     Ref<Image> _viewerImage;
     Ref<Text> _viewerCaption;
     Ref<Text> _viewerCount;
+    Ref<SceneObject> _shareButton;  // shown in the full-screen view where files can be shared
     std::string _noQuestCaption = "Just a photo";
     std::string _emptyTitle = "No photos yet";
     std::string _title = "Album";
@@ -92,6 +101,7 @@ private:
     std::vector<Photo> photos_;
     int32_t _photoCount = 0;     // photos kept (for the dump)
     int32_t _viewed = -1;        // index into photos_ of the full-screen photo, -1 when closed
+    int32_t _shareCount = 0;     // photos handed to the device (for the dump)
     const Texture2D* lastSeen_ = nullptr;
     bool subscribed_ = false;
     bool saveFailed_ = false;

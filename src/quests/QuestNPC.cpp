@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/IActiveTalk.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
@@ -14,6 +15,14 @@
 #include "quests/QuestManager.h"
 
 namespace sq {
+
+std::vector<Ref<QuestNPC>> QuestNPC::AllIn(const Scene& scene) {
+    std::vector<Ref<QuestNPC>> out;
+    for (const SceneObject* root : scene.roots()) {
+        for (QuestNPC* q : root->GetComponentsInChildren<QuestNPC>(true)) out.emplace_back(q);
+    }
+    return out;
+}
 namespace {
 
 // The turn away from the player when the quest is accepted, game seconds.

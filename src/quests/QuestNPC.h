@@ -47,6 +47,10 @@ public:
     int32_t GetIDQuest() const { return _idQuest; }
     QuestType GetTypeQuest() const { return _questType; }
     QuestState GetQuestState() const { return _questState; }
+
+    /// Every giver in the scene, shown or hidden, in scene order: taken once by those that look at
+    /// the givers every frame, so that no frame walks the whole scene for them.
+    static std::vector<Ref<QuestNPC>> AllIn(const Scene& scene);
     NpcQuestState GetNPCQuestState() const { return _npcQuestState; }
     const std::string& GetTextNameQuest() const { return _textNameQuest; }
     const std::string& GetTextDescribeQuest() const { return _textDescribeQuest; }

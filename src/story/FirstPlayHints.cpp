@@ -40,9 +40,18 @@ void FirstPlayHints::OnFirstFrame() {
     _shownHint.clear();
 }
 
+const std::vector<Ref<QuestNPC>>& FirstPlayHints::Givers() const {
+    if (!giversTaken_) {
+        givers_ = QuestNPC::AllIn(scene());
+        giversTaken_ = true;
+    }
+    return givers_;
+}
+
 bool FirstPlayHints::NightQuestOpen() const {
-    for (const QuestNPC* q : scene().FindActiveComponents<QuestNPC>()) {
-        if (q->GetQuestState() != QuestState::Active) continue;
+    for (const Ref<QuestNPC>& giver : Givers()) {
+        const QuestNPC* q = giver.get();
+        if (!q || !q->isShown() || q->GetQuestState() != QuestState::Active) continue;
         for (const auto& need : q->GetAllTypeObjectNeedTargetOnQuest()) {
             if (need && need->objectTarget == TypeObjectTarget::monsterNight) return true;
         }
@@ -77,8 +86,9 @@ void FirstPlayHints::OnLateUpdate() {
         if (turned_ >= turnDegrees) _turned = true;
     }
     if (!_talked) {
-        for (const QuestNPC* q : scene().FindActiveComponents<QuestNPC>()) {
-            if (q->GetQuestState() != QuestState::WaitActive) _talked = true;
+        for (const Ref<QuestNPC>& giver : Givers()) {
+            const QuestNPC* q = giver.get();
+            if (q && q->isShown() && q->GetQuestState() != QuestState::WaitActive) _talked = true;
         }
     }
     const CameraPhotoController* camera = _cameraPhotoController.get();

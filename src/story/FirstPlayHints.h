@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -8,6 +9,7 @@
 
 namespace sq {
 
+class QuestNPC;
 class CameraPhotoController;
 class Text;
 
@@ -52,6 +54,10 @@ private:
     float lastYaw_ = 0.f;
     float turned_ = 0.f;
     bool started_ = false;
+    // The scene's givers, taken on first use (a play adds none).
+    const std::vector<Ref<QuestNPC>>& Givers() const;
+    mutable std::vector<Ref<QuestNPC>> givers_;
+    mutable bool giversTaken_ = false;
 };
 
 }  // namespace sq

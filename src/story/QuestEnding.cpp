@@ -42,13 +42,23 @@ void QuestEnding::Describe(TypeBuilder<QuestEnding>& t) {
         });
 }
 
+const std::vector<Ref<QuestNPC>>& QuestEnding::Givers() const {
+    if (!giversTaken_) {
+        givers_ = QuestNPC::AllIn(scene());
+        giversTaken_ = true;
+    }
+    return givers_;
+}
+
 bool QuestEnding::allQuestsDone() const {
-    const std::vector<QuestNPC*> givers = scene().FindActiveComponents<QuestNPC>();
-    if (givers.empty()) return false;
-    for (const QuestNPC* q : givers) {
+    bool any = false;
+    for (const Ref<QuestNPC>& giver : Givers()) {
+        const QuestNPC* q = giver.get();
+        if (!q || !q->isShown()) continue;
+        any = true;
         if (q->GetQuestState() != QuestState::Done && q->GetQuestState() != QuestState::Failed) return false;
     }
-    return true;
+    return any;
 }
 
 void QuestEnding::OnFirstFrame() {

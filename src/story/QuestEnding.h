@@ -10,6 +10,7 @@
 
 namespace sq {
 
+class QuestNPC;
 class CameraPhotoController;
 class Image;
 class LightController;
@@ -61,6 +62,10 @@ private:
     std::string _detailText = "Thank you for the photos.";
     bool _ended = false;        // the closing card has been shown
     bool _nightLifted = false;  // the player walked on
+    // The scene's givers, taken on first use (a play adds none).
+    const std::vector<Ref<QuestNPC>>& Givers() const;
+    mutable std::vector<Ref<QuestNPC>> givers_;
+    mutable bool giversTaken_ = false;
 };
 
 }  // namespace sq

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "E2E.h"
 #include "camera/PhotoAlbum.h"
+#include "platform/core/FileShare.h"
 
 namespace sq {
 namespace {
@@ -75,6 +78,10 @@ const json& FieldOf(const json& dump, const std::string& id, const std::string& 
     return (*c)["fields"][field];
 }
 std::string TextOf(const json& dump, const std::string& id) { return FieldOf(dump, id, "Text", "text"); }
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 bool Shown(const json& dump, const std::string& id) {
     const json* o = FindById(dump, id);
     if (!o) throw std::runtime_error("no object " + id);
@@ -88,9 +95,14 @@ protected:
         run_->options.scriptPath = std::string(SQ_E2E_PHOTO_ASSETS) + "/scripts/full-game.json";
         // As the desktop game's --photos does: every photo saved into a folder.
         PhotoAlbum::SetPhotoFolder((run_->dir.Path() / "photos").string());
+        // As a browser page does: the album's share button hands photos to the device.
+        FileShare::SetBackend([](const std::string& name, const std::string& mime, const std::vector<uint8_t>& bytes) {
+            shared_.push_back({name, mime, bytes});
+        });
         App app;
         exit_ = app.Run(run_->options);
         PhotoAlbum::SetPhotoFolder("");
+        FileShare::SetBackend({});
     }
     static void TearDownTestSuite() {
         delete run_;
@@ -98,11 +110,17 @@ protected:
     }
     static json Dump(const char* name) { return run_->Dump(name); }
 
+    struct SharedFile {
+        std::string name, mime;
+        std::vector<uint8_t> bytes;
+    };
     static GameRun* run_;
     static int exit_;
+    static std::vector<SharedFile> shared_;
 };
 GameRun* FullGame::run_ = nullptr;
 int FullGame::exit_ = -1;
+std::vector<FullGame::SharedFile> FullGame::shared_;
 
 TEST_F(FullGame, EveryStepShowsTheQuestsThePopupAndTheTrackedTargets) {
     ASSERT_EQ(exit_, kExitOk);
@@ -334,6 +352,16 @@ TEST_F(FullGame, TheAlbumKeepsEveryPhotoOfThePlay) {
         ++pngs;
     }
     EXPECT_EQ(pngs, 5);
+
+    // Shared from the full-screen view: the photo on show, as the PNG it was saved as.
+    const json shared = Dump("16-shared.json");
+    EXPECT_TRUE(Shown(shared, "albumShare"));
+    EXPECT_EQ(FieldOf(shared, "album", "PhotoAlbum", "_shareCount"), 1);
+    ASSERT_EQ(shared_.size(), 1u);
+    EXPECT_EQ(shared_[0].mime, "image/png");
+    EXPECT_TRUE(std::filesystem::exists(run_->dir.Path() / "photos" / shared_[0].name)) << shared_[0].name;
+    const std::vector<uint8_t> saved = ReadBytes(run_->dir.Path() / "photos" / shared_[0].name);
+    EXPECT_EQ(shared_[0].bytes, saved);  // the pond monster's photo, byte for byte
 }
 
 // Guidance for a first play: one hint at a time until it has been done, none while aiming, and

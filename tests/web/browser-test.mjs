@@ -116,8 +116,14 @@ function compareValue(a, b, where, out) {
   }
 }
 function angleNear(a, b) { const d = (((a - b) % 360) + 540) % 360 - 180; return Math.abs(d) <= 0.05; }
+// Where the page can hand files to the device it shows the album's share button, and the scripted
+// share is done: the desktop's headless run can do neither.
+const SHARE_ONLY = { active: new Set(["albumShare"]), fields: new Set(["_shareCount"]) };
 function compareDumps(native, web) {
   const out = [];
+  // The share button with everything under it.
+  const shareRoots = native.objects.filter((o) => SHARE_ONLY.active.has(o.id)).map((o) => o.path);
+  const shareOnly = (p) => shareRoots.some((r) => p === r || p.startsWith(r + "/"));
   if (native.frame !== web.frame) out.push(`frame ${native.frame} vs ${web.frame}`);
   // Clones share a path (every target icon is .../IconLayer/TargetIcon): match the nth of each.
   const byPath = new Map();
@@ -128,10 +134,13 @@ function compareDumps(native, web) {
     seen.set(o.path, n + 1);
     const w = (byPath.get(o.path) || [])[n];
     if (!w) { out.push(`${o.path} missing`); continue; }
-    if (o.activeInHierarchy !== w.activeInHierarchy) out.push(`${o.path}: active ${o.activeInHierarchy} vs ${w.activeInHierarchy}`);
+    if (o.activeInHierarchy !== w.activeInHierarchy && !shareOnly(o.path)) out.push(`${o.path}: active ${o.activeInHierarchy} vs ${w.activeInHierarchy}`);
     compareValue(o.position, w.position, `${o.path}.position`, out);
     o.rotation.forEach((v, i) => { if (!angleNear(v, w.rotation[i])) out.push(`${o.path}.rotation[${i}]: ${v} vs ${w.rotation[i]}`); });
-    o.components.forEach((c, i) => compareValue(c, w.components[i], `${o.path}.${c.type}`, out));
+    o.components.forEach((c, i) => {
+      const strip = (x) => x && x.fields ? { ...x, fields: Object.fromEntries(Object.entries(x.fields).filter(([k]) => !SHARE_ONLY.fields.has(k))) } : x;
+      compareValue(strip(c), strip(w.components[i]), `${o.path}.${c.type}`, out);
+    });
     if (out.length > 12) break;
   }
   return out;
@@ -143,6 +152,10 @@ async function scriptedGame() {
   const dumps = JSON.parse(fs.readFileSync(script, "utf8")).steps.filter((s) => s.dump).map((s) => s.dump);
   const nativeOut = path.join(opts.out, "native-game");
   runNative(script, nativeOut, ["--no-render"]);
+  const downloads = path.join(opts.out, "downloads");
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  await browser.downloadsTo(downloads);
   const t0 = Date.now();
   const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
     ["--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
@@ -158,6 +171,22 @@ async function scriptedGame() {
     const diff = compareDumps(native, web);
     check(diff.length === 0, `dump ${d} equals the desktop's${diff.length ? ": " + diff.slice(0, 4).join("; ") : ""}`);
   }
+  // The album's share button: headless chromium has no share sheet, so the photo is downloaded.
+  const shared = JSON.parse(await readText(page, "/out/16-shared.json"));
+  const album = fields(shared.objects.find((o) => o.id === "album"), "PhotoAlbum");
+  check(album._shareCount === 1 && shared.objects.find((o) => o.id === "albumShare").activeInHierarchy,
+        "the album's share button is shown and hands the photo over");
+  const deadline = Date.now() + 10000;
+  let files = [];
+  while (Date.now() < deadline) {
+    files = fs.readdirSync(downloads).filter((f) => /^snapquest-\d{8}-\d{6}-\d{3}(-\d+)?\.png$/.test(f));
+    if (files.length) break;
+    await sleep(200);
+  }
+  let photo = null;
+  try { photo = files.length ? readPng(fs.readFileSync(path.join(downloads, files[0]))) : null; } catch { photo = null; }
+  check(photo !== null && photo.width > 100 && photo.width === photo.height,
+        `the shared photo is downloaded as a square PNG named by its time (${files[0] || "none"}${photo ? `, ${photo.width}x${photo.height}` : ""})`);
   await page.close();
 }
 

@@ -123,6 +123,10 @@ export async function launch({ executablePath, args = [], protocolTimeout = 6000
   await new Promise((resolve, reject) => { ws.once("open", resolve); ws.once("error", reject); });
   const conn = new Connection(ws, protocolTimeout);
   return {
+    // Files the pages download land in this folder (headless chromium drops them otherwise).
+    async downloadsTo(dir) {
+      await conn.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: path.resolve(dir) });
+    },
     async newPage() {
       const { targetId } = await conn.send("Target.createTarget", { url: "about:blank" });
       const { sessionId } = await conn.send("Target.attachToTarget", { targetId, flatten: true });

@@ -26,6 +26,7 @@ ICON_RIGHT = "\ue5cc"        # chevron_right
 ICON_CHECK = "\ue86c"        # check_circle
 ICON_OPEN = "\ue836"         # radio_button_unchecked
 ICON_LIGHT = "\ue90f"        # tips_and_updates
+ICON_SHARE = "\ue80d"        # share
 
 # Where the night monster waits: in the open south-east of Old Ash, about 7 m from him with
 # nothing solid between, so a player who has just accepted the quest turns round and sees its
@@ -187,6 +188,10 @@ def album():
                      [listener("album", "PhotoAlbum", "PreviousPhoto")], 96, ring=6, fill_alpha=0.7),
         round_button("Older", "albumOlder", rect_at((1, 0), (-150, 230), (140, 140)), 140, INK, ICON_RIGHT,
                      [listener("album", "PhotoAlbum", "NextPhoto")], 96, ring=6, fill_alpha=0.7),
+        # Shown by the album only where the device takes files (the browser build).
+        round_button("Share", "albumShare", rect_at((0.5, 0), (0, 230), (140, 140)), 140, CORAL, ICON_SHARE,
+                     [listener("album", "PhotoAlbum", "ShareViewed"), photokit.click_sound()], 80, ring=6,
+                     active=False),
         round_button("Back", "albumBack", rect_at((1, 1), (-110, -110), (120, 120)), 120, INK, ICON_CLOSE,
                      [listener("album", "PhotoAlbum", "CloseViewer"), photokit.click_sound()], 68, ring=6,
                      fill_alpha=0.7),
@@ -195,7 +200,7 @@ def album():
                                           _viewer="albumViewer", _cells=[c + "/Picture" for c in images], _cellCards=images,
                                           _cellCaptions=captions, _sheetTitle="albumTitle",
                                           _viewerImage="albumViewerPicture", _viewerCaption="albumViewerCaption",
-                                          _viewerCount="albumViewerCount")],
+                                          _viewerCount="albumViewerCount", _shareButton="albumShare")],
               [sheet, viewer], id="album")
 
 

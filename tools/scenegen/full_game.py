@@ -109,6 +109,9 @@ def build():
     s.at(0.1, touch="move", x=250, y=490)
     s.at(0.1, touch="up", x=110, y=490)
     s.at(0.3, dump="15-swiped.json")
+    # The share button (shown where the device takes files: the browser build) hands it over.
+    s.at(0.3, call={"object": "Album", "component": "PhotoAlbum", "operation": "ShareViewed"})
+    s.at(0.3, dump="16-shared.json")
     return {"steps": s.steps, "end": round(s.t + 0.1, 3)}
 
 

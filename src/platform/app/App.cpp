@@ -20,6 +20,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/FileShare.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -31,6 +32,14 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/ValueControl.h"
+
+#ifdef __EMSCRIPTEN__
+// Hands a file to the page (web/loader.js: the share sheet or a download); the bytes are copied.
+EM_JS(void, snapquest_share_file, (const char* name, const char* mime, const uint8_t* bytes, int size), {
+    if (!Module.shareFile) return;
+    Module.shareFile(UTF8ToString(name), UTF8ToString(mime), HEAPU8.slice(bytes, bytes + size));
+});
+#endif
 
 namespace sq {
 namespace {
@@ -114,6 +123,7 @@ public:
         StopRequest::Uninstall();
 #endif
         Haptics::SetBackend({});
+        FileShare::SetBackend({});
         if (haptic_) SDL_HapticClose(haptic_);
         // The scene goes before the content runtime closes the audio, and both before the window.
         scene_.reset();
@@ -179,7 +189,10 @@ public:
             FollowDrawableSize();
         }
         windowed_ = gl_ && !opt_.headless;
-        if (windowed_) InstallHaptics();
+        if (windowed_) {
+            InstallHaptics();
+            InstallFileShare();
+        }
         if (opt_.seed) Random::Seed(*opt_.seed);
 
         // Headless runs mix on SDL's dummy driver: sounds are timed but unheard.
@@ -294,6 +307,16 @@ private:
             SDL_Haptic* device = haptic_;
             Haptics::SetBackend([device](int ms) { SDL_HapticRumblePlay(device, kRumbleStrength, static_cast<Uint32>(ms)); });
         }
+#endif
+    }
+
+    // A page hands files the player keeps (album photos) to the browser: the phone's share sheet
+    // or a download (the page's Module.shareFile). A desktop saves photos through --photos.
+    void InstallFileShare() {
+#ifdef __EMSCRIPTEN__
+        FileShare::SetBackend([](const std::string& name, const std::string& mime, const std::vector<uint8_t>& bytes) {
+            snapquest_share_file(name.c_str(), mime.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        });
 #endif
     }
 

@@ -48,26 +48,51 @@ PixelBuffer ReadFramebuffer(GLuint fbo, const glm::ivec4& rectPx, int channels) 
     return out;
 }
 
-void WritePng(const std::string& path, const PixelBuffer& pixels) {
+namespace {
+
+// Rows bottom-up as GL reads them, top-down as a PNG stores them. Flipped here rather than
+// through stb's global flip flag, which would leak into other writers.
+std::vector<uint8_t> Upright(const PixelBuffer& pixels, const std::string& what) {
     const size_t rowBytes = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.channels);
     if (pixels.width <= 0 || pixels.height <= 0 ||
         pixels.data.size() != rowBytes * static_cast<size_t>(pixels.height)) {
-        throw std::invalid_argument("WritePng: " + path + ": pixel buffer size does not match " +
-                                    std::to_string(pixels.width) + "x" +
-                                    std::to_string(pixels.height) + "x" +
-                                    std::to_string(pixels.channels));
+        throw std::invalid_argument(what + ": pixel buffer size does not match " + std::to_string(pixels.width) +
+                                    "x" + std::to_string(pixels.height) + "x" + std::to_string(pixels.channels));
     }
-    // Flip here rather than through stb's global flip flag, which would leak into other writers.
     std::vector<uint8_t> upright(pixels.data.size());
     for (int y = 0; y < pixels.height; ++y) {
         std::memcpy(&upright[static_cast<size_t>(y) * rowBytes],
                     &pixels.data[static_cast<size_t>(pixels.height - 1 - y) * rowBytes], rowBytes);
     }
-    if (stbi_write_png(path.c_str(), pixels.width, pixels.height, pixels.channels, upright.data(),
-                       static_cast<int>(rowBytes)) == 0) {
+    return upright;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const PixelBuffer& pixels) {
+    const std::vector<uint8_t> upright = Upright(pixels, "WritePng: " + path);
+    const int rowBytes = pixels.width * pixels.channels;
+    if (stbi_write_png(path.c_str(), pixels.width, pixels.height, pixels.channels, upright.data(), rowBytes) == 0) {
         throw std::runtime_error("WritePng: cannot write '" + path +
                                  "' (does the folder exist and is it writable?)");
     }
+}
+
+std::vector<uint8_t> EncodePng(const PixelBuffer& pixels) {
+    const std::vector<uint8_t> upright = Upright(pixels, "EncodePng");
+    std::vector<uint8_t> png;
+    if (stbi_write_png_to_func(AppendBytes, &png, pixels.width, pixels.height, pixels.channels, upright.data(),
+                               pixels.width * pixels.channels) == 0 ||
+        png.empty()) {
+        throw std::runtime_error("EncodePng: the PNG encoder failed");
+    }
+    return png;
 }
 
 void SaveScreenshot(const std::string& path, const glm::ivec4& rectPx) {
