@@ -10,7 +10,7 @@ class UiInput;
 /// What a scene of the game needs around it, shared by the app, the benches and the tools: while
 /// it lives, audio, animation and UI load from the asset root, the audio device is open (SDL's
 /// dummy driver when asked: timed but unheard) and mesh colliders find their triangles
-/// ("models/file.gltf#NodeName").
+/// ("models/file.glb#NodeName").
 class ContentRuntime {
 public:
     ContentRuntime(const AssetRoot& assets, bool dummyAudio);
