@@ -246,7 +246,8 @@ private:
     std::optional<int> LoadScene() {
         if (opt_.seed) Random::Seed(*opt_.seed);
         // Headless runs mix on SDL's dummy driver: sounds are timed but unheard.
-        content_ = std::make_unique<ContentRuntime>(*assets_, opt_.headless);
+        // A run with rendering off loads nothing only drawing uses.
+        content_ = std::make_unique<ContentRuntime>(*assets_, opt_.headless, gl_ != nullptr);
         scene_ = std::make_unique<Scene>();
         Scene& scene = *scene_;
         if (opt_.fixedStep) scene.time().SetFixedStep(*opt_.fixedStep);

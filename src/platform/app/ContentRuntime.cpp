@@ -45,7 +45,7 @@ std::optional<std::string> LoadColliderMesh(const AssetRoot& assets, MeshCollide
 
 }  // namespace
 
-ContentRuntime::ContentRuntime(const AssetRoot& assets, bool dummyAudio) {
+ContentRuntime::ContentRuntime(const AssetRoot& assets, bool dummyAudio, bool drawn) {
     AudioSystem& audio = AudioSystem::Instance();
     audio.SetAssetRoot(&assets);
     AudioSettings as;
@@ -53,6 +53,7 @@ ContentRuntime::ContentRuntime(const AssetRoot& assets, bool dummyAudio) {
     audio.Open(as);
     AnimationSystem::SetAssetRoot(&assets);
     UiAssets::SetRoot(&assets);
+    UiAssets::SetDecodePictures(drawn);
     // Mesh colliders get their triangles while the scene loads, before any creation step, so a
     // mesh that is not there fails the load as a whole.
     SceneLoader::RegisterComponentCheck(
@@ -79,6 +80,7 @@ ContentRuntime::~ContentRuntime() {
     AudioSystem::Instance().SetAssetRoot(nullptr);
     AnimationSystem::SetAssetRoot(nullptr);
     UiAssets::SetRoot(nullptr);
+    UiAssets::SetDecodePictures(true);
     MeshCollider::resolveMesh = nullptr;
     SceneLoader::UnregisterComponentCheck(MeshCollider::kTypeName);
 }

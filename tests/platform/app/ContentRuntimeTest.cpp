@@ -3,9 +3,12 @@
 #include <string>
 
 #include "platform/app/ContentRuntime.h"
+#include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Sprite.h"
 #include "support/SceneFixture.h"
 
 namespace sq {
@@ -76,6 +79,30 @@ TEST_F(ContentRuntimeTest, ACloneOfAMeshColliderHasItsMesh) {
     ASSERT_NE(collider, nullptr);
     EXPECT_NE(collider->sharedMesh(), nullptr);
     EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// A run that draws nothing reads pictures for their sizes only; a drawing run gets the pixels,
+// also after a run without (the cache does not hand the blank copy on).
+TEST(ContentRuntimeDrawing, PicturesAreDecodedOnlyWhenDrawn) {
+    const AssetRoot assets(SQ_GAME_ASSETS);
+    const char* const kPicture = "pictures/target_seen.png";  // 256 x 256, not blank
+    auto anyPixelSet = [](const Sprite& s) {
+        for (uint8_t b : s.texture()->pixels()) {
+            if (b != 0) return true;
+        }
+        return false;
+    };
+    for (bool drawn : {false, true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        const ContentRuntime content(assets, /*dummyAudio=*/true, drawn);
+        const std::shared_ptr<Sprite> sprite = Sprite::Load(kPicture);
+        EXPECT_EQ(sprite->rect().width, 256.f);
+        EXPECT_EQ(sprite->rect().height, 256.f);
+        EXPECT_EQ(anyPixelSet(*sprite), drawn);
+    }
+    // Damaged pictures still fail without drawing: the header is checked.
+    const ContentRuntime content(assets, /*dummyAudio=*/true, /*drawn=*/false);
+    EXPECT_THROW(Sprite::Load("scenes/meadow.json"), AssetError);
 }
 
 }  // namespace
