@@ -19,6 +19,7 @@
 #include "platform/app/StopRequest.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
+#include "platform/assets/ContentReader.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
@@ -58,14 +59,6 @@ fs::path FindAssets(const std::string& given) {
 SceneObject* FindTarget(Scene& scene, const std::string& nameOrPath) {
     if (!nameOrPath.empty() && nameOrPath.front() == '/') return scene.FindByPath(nameOrPath);
     return scene.Find(nameOrPath);
-}
-
-OpArg ToArg(const nlohmann::json& j) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return static_cast<int32_t>(j.get<long long>());
-    if (j.is_number()) return j.get<float>();
-    if (j.is_string()) return j.get<std::string>();
-    return std::monostate{};
 }
 
 #ifdef __EMSCRIPTEN__
@@ -433,63 +426,72 @@ private:
         return true;
     }
 
+    // One input step of the script; false (with the reason printed) when it names what isn't there.
     bool Apply(const ScriptStep& s) {
         switch (s.kind) {
             case ScriptStep::Kind::TouchDown: ui_->Push(UiInput::Kind::Down, s.position); return true;
             case ScriptStep::Kind::TouchMove: ui_->Push(UiInput::Kind::Move, s.position); return true;
             case ScriptStep::Kind::TouchUp: ui_->Push(UiInput::Kind::Up, s.position); return true;
             case ScriptStep::Kind::TimeScale: scene_->time().SetTimeScale(s.value); return true;
-            case ScriptStep::Kind::Click: {
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                PointerEventData e;
-                e.pressed = o;
-                bool any = false;
-                for (const auto& c : o->components()) {
-                    auto* h = dynamic_cast<PointerHandler*>(c.get());
-                    if (!h) continue;
-                    any = true;
-                    if (c->isShown()) Guarded(c.get(), "scripted click", [&] { h->OnPointerClick(e); });
-                }
-                if (!any) return Fail("object '" + s.object + "' takes no clicks");
-                return true;
-            }
-            case ScriptStep::Kind::Slider: {
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                for (const auto& c : o->components()) {
-                    if (auto* v = dynamic_cast<ValueControl*>(c.get())) {
-                        Guarded(c.get(), "scripted slider", [&] { v->SetValueFromInput(s.value); });
-                        return true;
-                    }
-                }
-                return Fail("object '" + s.object + "' has no slider");
-            }
-            case ScriptStep::Kind::Place: {
-                // A jump cut: the object stands there, turned to the yaw, from this frame on.
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                o->transform().SetPosition(s.place);
-                o->transform().SetEulerAngles(Vec3(0.f, s.value, 0.f));
-                return true;
-            }
-            case ScriptStep::Kind::Call: {
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                for (const auto& c : o->components()) {
-                    if (!s.component.empty() && c->typeName() != s.component) continue;
-                    const Operation* op = c->type().FindOperation(s.operation);
-                    if (!op) continue;
-                    const OpArg arg = ToArg(s.arg);
-                    Guarded(c.get(), s.operation.c_str(), [&] { op->call(*c, arg); });
-                    return true;
-                }
-                return Fail("object '" + s.object + "' has no " +
-                            (s.component.empty() ? std::string("component") : s.component) +
-                            " with an operation '" + s.operation + "'");
-            }
+            case ScriptStep::Kind::Click: return Click(s);
+            case ScriptStep::Kind::Slider: return Slide(s);
+            case ScriptStep::Kind::Place: return Place(s);
+            case ScriptStep::Kind::Call: return Call(s);
             default: return true;
         }
+    }
+
+    bool Click(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        PointerEventData e;
+        e.pressed = o;
+        bool any = false;
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (!h) continue;
+            any = true;
+            if (c->isShown()) Guarded(c.get(), "scripted click", [&] { h->OnPointerClick(e); });
+        }
+        if (!any) return Fail("object '" + s.object + "' takes no clicks");
+        return true;
+    }
+
+    bool Slide(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        for (const auto& c : o->components()) {
+            if (auto* v = dynamic_cast<ValueControl*>(c.get())) {
+                Guarded(c.get(), "scripted slider", [&] { v->SetValueFromInput(s.value); });
+                return true;
+            }
+        }
+        return Fail("object '" + s.object + "' has no slider");
+    }
+
+    // A jump cut: the object stands there, turned to the yaw, from this frame on.
+    bool Place(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        o->transform().SetPosition(s.place);
+        o->transform().SetEulerAngles(Vec3(0.f, s.value, 0.f));
+        return true;
+    }
+
+    bool Call(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        for (const auto& c : o->components()) {
+            if (!s.component.empty() && c->typeName() != s.component) continue;
+            const Operation* op = c->type().FindOperation(s.operation);
+            if (!op) continue;
+            // Read as the script parser checked it: the one conversion of call arguments.
+            const OpArg arg = ContentReader(opt_.scriptPath).Argument(s.arg, "call.arg");
+            Guarded(c.get(), s.operation.c_str(), [&] { op->call(*c, arg); });
+            return true;
+        }
+        return Fail("object '" + s.object + "' has no " + (s.component.empty() ? std::string("component") : s.component) +
+                    " with an operation '" + s.operation + "'");
     }
 
     SceneObject* Target(const std::string& name) {
