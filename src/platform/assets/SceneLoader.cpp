@@ -104,7 +104,10 @@ public:
         o.transform().SetLocalEulerAngles(rot);
         o.transform().SetLocalScale(scale);
 
-        for (auto& [key, handler] : ExtraKeys()) {
+        for (auto& entry : ExtraKeys()) {
+            // Named apart: the browser's compiler does not let a lambda capture a structured binding.
+            const std::string& key = entry.first;
+            const SceneLoader::ObjectKeyHandler& handler = entry.second;
             if (!j.contains(key)) continue;
             ctx_.path = path + "." + key;
             ObjectKeyContext okc{scene_, o, assets_, ctx_};
