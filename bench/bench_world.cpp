@@ -142,7 +142,7 @@ Json Flock(int count) {
         birdIds.push_back(id);
         const std::string model = std::string("models/") +
                                   kBirdModels[static_cast<size_t>(i) % std::size(kBirdModels)] +
-                                  ".gltf";
+                                  ".glb";
         birds.push_back(
             {{"id", id},
              {"name", "Bird" + std::to_string(i)},
@@ -214,7 +214,7 @@ void AddMonsters(Json& objects, int count) {
         objects.push_back(
             {{"name", "Monster" + std::to_string(i)},
              {"id", id},
-             {"model", i % 2 == 0 ? "models/monster.gltf" : "models/monster_pink.gltf"},
+             {"model", i % 2 == 0 ? "models/monster.glb" : "models/monster_pink.glb"},
              {"position", V(cx + 3.f, 0.285f, cz + 0.8f)},
              {"rotation", V(0, -19.337f, 0)},
              {"scale", V(kMonsterScale, kMonsterScale, kMonsterScale)},
@@ -251,7 +251,7 @@ Json WalkerModel(const std::string& id, const char* gltf) {
 
 Json Shadow() {
     return {{"name", "Shadow"},
-            {"model", "models/shadow_blob.gltf"},
+            {"model", "models/shadow_blob.glb"},
             {"position", V(0, 0.02f, 0)},
             {"scale", V(1.2f, 1, 1.2f)}};
 }
@@ -288,7 +288,7 @@ void AddStroller(Json& objects, int i) {
                                                       {"_loopMove", true},
                                                       {"_movingForward", true}}),
                                      Comp("PlayerWalkAnimation", {{"_animator", id + "Model"}})})},
-         {"children", Json::array({WalkerModel(id + "Model", "models/walker_a.gltf"), Shadow()})}});
+         {"children", Json::array({WalkerModel(id + "Model", "models/walker_a.glb"), Shadow()})}});
 }
 
 // A path walker on its own long thin loop, with the volume that holds it (walkerskit.py's
@@ -324,7 +324,7 @@ void AddPatroller(Json& objects, int i) {
                     {{"center", V(0, 0.825f, 0)}, {"radius", 0.28}, {"height", 1.65}}),
                Comp("PlayerWalkAnimation", {{"_animator", id + "Model"}})})},
          {"children",
-          Json::array({WalkerModel(id + "Model", "models/walker_b.gltf"),
+          Json::array({WalkerModel(id + "Model", "models/walker_b.glb"),
                        Shadow(),
                        {{"name", "HoldVolume"},
                         {"id", id + "Hold"},

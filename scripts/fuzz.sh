@@ -43,7 +43,47 @@ for i, o in enumerate(scene.get("templates", [])):
         json.dump({"templates": [o]}, f)
 PY
             ;;
-        gltf) find assets/models -name '*.gltf' -size -64k -exec cp {} "$dir" \; ;;
+        gltf)
+            # The small binary models, plus a few text ones with tiny buffers: base64 is a small part
+            # of the loader, and big data URIs would have the fuzzer lexing base64 most of the time.
+            find assets/models -name '*.glb' -size -16k -exec cp {} "$dir" \;
+            python3 tools/glbpack/glbpack.py --unpack --out "$dir" \
+                assets/models/fence_post.glb assets/models/grass_tuft.glb >/dev/null
+            python3 - "$dir" <<'PY'
+import base64, json, struct, sys
+# One triangle on a node under a parent, with a two-key rotation clip: every part of the format
+# the loader reads, in a few hundred bytes.
+pos = struct.pack("<9f", 0, 0, 0, 1, 0, 0, 0, 1, 0)
+nrm = struct.pack("<9f", 0, 0, 1, 0, 0, 1, 0, 0, 1)
+idx = struct.pack("<3H", 0, 1, 2) + b"\0\0"
+times = struct.pack("<2f", 0, 1)
+rots = struct.pack("<8f", 0, 0, 0, 1, 0, 0.7071068, 0, 0.7071068)
+data = pos + nrm + idx + times + rots
+views, at = [], 0
+for part in (pos, nrm, idx, times, rots):
+    views.append({"buffer": 0, "byteOffset": at, "byteLength": len(part)})
+    at += len(part)
+views[2]["byteLength"] = 6
+doc = {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+       "nodes": [{"name": "Root", "children": [1]}, {"name": "Tri", "mesh": 0, "translation": [0, 1, 0]}],
+       "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2,
+                                                  "material": 0}]}],
+       "materials": [{"name": "Plain", "pbrMetallicRoughness": {"baseColorFactor": [1, 0.5, 0.2, 1]}}],
+       "animations": [{"name": "Spin", "samplers": [{"input": 3, "output": 4, "interpolation": "LINEAR"}],
+                       "channels": [{"sampler": 0, "target": {"node": 1, "path": "rotation"}}]}],
+       "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                      "min": [0, 0, 0], "max": [1, 1, 0]},
+                     {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
+                     {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"},
+                     {"bufferView": 3, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+                     {"bufferView": 4, "componentType": 5126, "count": 2, "type": "VEC4"}],
+       "bufferViews": views,
+       "buffers": [{"byteLength": len(data),
+                    "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode("ascii")}]}
+with open(f"{sys.argv[1]}/triangle.gltf", "w") as f:
+    json.dump(doc, f, separators=(",", ":"))
+PY
+            ;;
         animation) cp assets/anim/*.json "$dir" ;;
         picture) cp assets/pictures/*.png "$dir" ;;
         sound)

@@ -44,7 +44,7 @@ protected:
     /// Loads the rig with the model and the sounds, and runs the first frames.
     void LoadPhotoMode() {
         Load(Json::object(), R"(, "_playerModelControl": "playerModel")", std::string(R"(,
-            {"id": "playerModel", "name": "Player Model", "model": "models/player.gltf", "components": [
+            {"id": "playerModel", "name": "Player Model", "model": "models/player.glb", "components": [
                 {"type": "Animator", "fields": {"controller": "anim/player.anim.json"}},
                 {"type": "PlayerModelControl", "fields": {"photo": "printed", "_playerManager": "player",
                                                           "_animatorPlayer": "playerModel"}}]},

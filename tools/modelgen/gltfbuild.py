@@ -1,4 +1,4 @@
-"""Writes one self-contained glTF 2.0 file (buffer embedded as a base64 data URI).
+"""Writes one self-contained binary glTF 2.0 file (.glb: a JSON chunk and the buffer's bytes).
 
 Meshes are flat-shaded: every triangle gets its own three vertices and its face normal. Vertex
 colours are written as linear float RGBA (COLOR_0), as glTF requires; the palette is sRGB, so the
@@ -6,12 +6,15 @@ conversion happens here and nowhere else. Output is byte-for-byte repeatable: fl
 before packing and JSON keys keep insertion order.
 """
 
-import base64
-import json
 import math
+import os
 import struct
+import sys
 
 from meshkit import face_normal, srgb_to_linear
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "glbpack"))
+import glbpack  # noqa: E402
 
 # Positions and animation values are rounded to this many decimals (0.01 mm) so that tiny libm
 # differences between machines cannot change a committed file.
@@ -173,12 +176,10 @@ class Gltf:
             doc["animations"] = self.animations
         doc["accessors"] = self.accessors
         doc["bufferViews"] = self.views
-        uri = "data:application/octet-stream;base64," + base64.b64encode(bytes(self.data)).decode("ascii")
-        doc["buffers"] = [{"byteLength": len(self.data), "uri": uri}]
+        doc["buffers"] = [{"byteLength": len(self.data)}]
         return doc
 
     def write(self, path, extras=None):
-        text = json.dumps(self.to_json(extras), indent=1, separators=(",", ": "))
-        with open(path, "w", encoding="ascii", newline="\n") as f:
-            f.write(text)
-            f.write("\n")
+        """Writes the model as binary glTF (the buffer follows the JSON as raw bytes)."""
+        with open(path, "wb") as f:
+            f.write(glbpack.pack(self.to_json(extras), bytes(self.data)))

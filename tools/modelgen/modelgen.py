@@ -28,12 +28,12 @@ DEFAULT_OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__fi
 
 def write_ground(out):
     g, sidecar, wl, rows = terrain.build()
-    g.write(os.path.join(out, "ground.gltf"))
+    g.write(os.path.join(out, "ground.glb"))
     with open(os.path.join(out, "ground.heights.json"), "w", encoding="ascii", newline="\n") as f:
         json.dump(sidecar, f, indent=1, separators=(",", ": "))
         f.write("\n")
     report = terrain.pond_report(rows, wl)
-    print("ground.gltf, ground.heights.json: pond water level y = %.3f m at game (x, z) = (%g, %g); "
+    print("ground.glb, ground.heights.json: pond water level y = %.3f m at game (x, z) = (%g, %g); "
           "shelf %.3f, floor %.3f, %d%% of the pond is wet"
           % (wl, terrain.POND_CENTER[0], terrain.POND_CENTER[1], report["shelf"], report["floor"],
              round(report["wetFraction"] * 100)))
@@ -42,7 +42,7 @@ def write_ground(out):
 def main():
     ap = argparse.ArgumentParser(description="Generate Snapquest's glTF models.")
     ap.add_argument("--out", default=DEFAULT_OUT)
-    ap.add_argument("--only", nargs="*", help="model names (file names without .gltf)")
+    ap.add_argument("--only", nargs="*", help="model names (file names without .glb)")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     builders = {"player": player.build, "ground": None}
@@ -58,8 +58,8 @@ def main():
         if name == "ground":
             write_ground(args.out)
             continue
-        builders[name]().write(os.path.join(args.out, name + ".gltf"))
-        print(name + ".gltf")
+        builders[name]().write(os.path.join(args.out, name + ".glb"))
+        print(name + ".glb")
 
 
 if __name__ == "__main__":

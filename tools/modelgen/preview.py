@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Software preview of a generated model: orthographic 3/4 view from the model's front-left.
 
-    python3 tools/modelgen/preview.py assets/models/player.gltf [--clip Walk --time 0.2]
+    python3 tools/modelgen/preview.py assets/models/player.glb [--clip Walk --time 0.2]
         [--view front-left|front|back|side|top] [--size 512] [--out file.png] [--night]
         [--clip Walk --frames 5 | --views front-left,side,back]
 
@@ -15,13 +15,15 @@ winding (not by the stored normal), so a triangle wound the wrong way shows up a
 """
 
 import argparse
-import base64
-import json
 import math
 import os
 import struct
 import sys
 import zlib
+
+sys.dont_write_bytecode = True  # keep __pycache__ out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "glbpack"))
+import glbpack  # noqa: E402
 
 SUPERSAMPLE = 2                 # render at 2x and box-filter down: cheap anti-aliasing
 SUN_ELEVATION_DEG = 50.0        # ART.md: warm sun about 50 degrees above the horizon
@@ -60,13 +62,8 @@ def lin_srgb(c):
 
 
 def load(path):
-    with open(path, encoding="ascii") as f:
-        doc = json.load(f)
-    buffers = []
-    for b in doc["buffers"]:
-        uri = b["uri"]
-        buffers.append(base64.b64decode(uri.split(",", 1)[1]))
-    return doc, buffers
+    doc, data = glbpack.read(path)
+    return doc, [data]
 
 
 def read_accessor(doc, buffers, index):

@@ -32,7 +32,7 @@ POND_FLOOR_RADIUS_M = 3.5       # flat floor out to here, then the bank rises
 POND_BANK_RADIUS_M = 7.2        # the bank meets the shelf here
 POND_SHELF_RADIUS_M = 8.0       # level ground around the pond out to here...
 POND_BLEND_RADIUS_M = 12.5      # ...blending back into the hills by here
-WATER_DISC_RADIUS_M = 6.3       # water.gltf's radius: its rim must stay hidden under the bank
+WATER_DISC_RADIUS_M = 6.3       # water.glb's radius: its rim must stay hidden under the bank
 WATER_RIM_CLEARANCE_M = 0.08    # how far below the bank the water's edge must be, at least
 BEACH_RADIUS_M = 6.9            # a sandy ring around the pond, about a metre wide above the water
 
@@ -217,7 +217,7 @@ def build():
     g.roots.append(g.node("Ground", mesh=mi))
 
     sidecar = {
-        "coordinates": "game: left-handed, X right, Y up, Z forward (ground.gltf stores x mirrored: x_gltf = -x_game)",
+        "coordinates": "game: left-handed, X right, Y up, Z forward (ground.glb stores x mirrored: x_gltf = -x_game)",
         "cells": CELLS,
         "cols": CELLS + 1,
         "rows": CELLS + 1,
@@ -229,7 +229,7 @@ def build():
                           "fractions across the cell in x and z: if u >= v, h = h00 + u*(h10-h00) + v*(h11-h10), "
                           "else h = h00 + v*(h01-h00) + u*(h11-h01), where hXZ = heights[(row+Z)*cols + col+X]"),
         "pond": {"center": list(POND_CENTER), "radius": POND_RADIUS_M, "waterLevel": wl,
-                 "waterModel": "water.gltf", "waterModelRadius": WATER_DISC_RADIUS_M},
+                 "waterModel": "water.glb", "waterModelRadius": WATER_DISC_RADIUS_M},
         "path": [list(p) for p in PATH_POINTS],
         "pathHalfWidth": PATH_HALF_WIDTH_M,
         "heights": [h for row in rows for h in row],

@@ -3,7 +3,7 @@
 
     python3 tools/modelgen/validate.py [--dir assets/models] [--fresh] [files...]
 
-Checks: the embedded buffer and every view and accessor fit; POSITION min/max match the data;
+Checks: the binary chunk and every view and accessor fit; POSITION min/max match the data;
 indices stay in range; each primitive has POSITION, NORMAL, COLOR_0 and indices; flat shading (one
 normal per triangle, matching its winding); windings face outwards; node and clip names the game
 expects; clips are LINEAR, start at 0, loop cleanly where they loop; sizes are in the expected
@@ -17,7 +17,6 @@ generator but not the assets, or the other way round). Ends with "N passed, N fa
 """
 
 import argparse
-import base64
 import filecmp
 import json
 import math
@@ -28,6 +27,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep __pycache__ out of the source tree
+sys.path.insert(0, os.path.join(HERE, "..", "glbpack"))
+import glbpack  # noqa: E402
+
 DEFAULT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "models"))
 
 COMPONENT = {5120: ("b", 1), 5121: ("B", 1), 5122: ("h", 2), 5123: ("H", 2), 5125: ("I", 4), 5126: ("f", 4)}
@@ -70,48 +73,48 @@ def character(extra_nodes=None, height=(1.5, 1.75), clips=None, chain=None, **mo
 
 # file: required node names, required clips, (min size, max size) per axis of the rest-pose bounds
 EXPECT = {
-    "player.gltf": {"nodes": PLAYER_NODES, "clips": PLAYER_CLIPS, "height": (1.5, 1.7), "feet": True},
-    "ground.gltf": {"nodes": ["Ground"], "meshes": ["Ground"], "size_x": (79.9, 80.1), "size_z": (79.9, 80.1),
+    "player.glb": {"nodes": PLAYER_NODES, "clips": PLAYER_CLIPS, "height": (1.5, 1.7), "feet": True},
+    "ground.glb": {"nodes": ["Ground"], "meshes": ["Ground"], "size_x": (79.9, 80.1), "size_z": (79.9, 80.1),
                     "height": (0.5, 4.0), "up": True},
-    "water.gltf": {"materials": ["Water"], "size_x": (12.5, 12.7), "up": True, "blend": ["Water"]},
-    "tree_round.gltf": {"height": (3.0, 5.0), "feet": True},
-    "tree_cone.gltf": {"height": (3.0, 5.0), "feet": True},
-    "bush.gltf": {"height": (0.5, 1.5), "feet": True},
-    "rock_a.gltf": {"size_x": (0.6, 1.5), "height": (0.3, 1.5)},
-    "rock_b.gltf": {"size_x": (0.6, 1.5), "height": (0.3, 1.5)},
-    "fence.gltf": {"size_x": (3.0, 3.3), "height": (0.9, 1.3)},
-    "fence_post.gltf": {"height": (0.9, 1.3)},
-    "grass_tuft.gltf": {"height": (0.15, 0.6)},
-    "flowers.gltf": {"height": (0.2, 0.7)},
-    "stump.gltf": {"height": (0.3, 0.8)},
-    "shadow_blob.gltf": {"size_x": (0.99, 1.01), "up": True, "blend": ["ShadowBlob"], "flat_y": 0.01},
-    "bird.gltf": BIRD,
-    "bird_blue.gltf": dict(BIRD, same_as="bird.gltf"),
-    "bird_yellow.gltf": dict(BIRD, same_as="bird.gltf"),
-    "bird_red.gltf": dict(BIRD, same_as="bird.gltf"),
-    "monster.gltf": MONSTER,
-    "monster_pink.gltf": dict(MONSTER, same_as="monster.gltf"),
-    "night_monster.gltf": {
+    "water.glb": {"materials": ["Water"], "size_x": (12.5, 12.7), "up": True, "blend": ["Water"]},
+    "tree_round.glb": {"height": (3.0, 5.0), "feet": True},
+    "tree_cone.glb": {"height": (3.0, 5.0), "feet": True},
+    "bush.glb": {"height": (0.5, 1.5), "feet": True},
+    "rock_a.glb": {"size_x": (0.6, 1.5), "height": (0.3, 1.5)},
+    "rock_b.glb": {"size_x": (0.6, 1.5), "height": (0.3, 1.5)},
+    "fence.glb": {"size_x": (3.0, 3.3), "height": (0.9, 1.3)},
+    "fence_post.glb": {"height": (0.9, 1.3)},
+    "grass_tuft.glb": {"height": (0.15, 0.6)},
+    "flowers.glb": {"height": (0.2, 0.7)},
+    "stump.glb": {"height": (0.3, 0.8)},
+    "shadow_blob.glb": {"size_x": (0.99, 1.01), "up": True, "blend": ["ShadowBlob"], "flat_y": 0.01},
+    "bird.glb": BIRD,
+    "bird_blue.glb": dict(BIRD, same_as="bird.glb"),
+    "bird_yellow.glb": dict(BIRD, same_as="bird.glb"),
+    "bird_red.glb": dict(BIRD, same_as="bird.glb"),
+    "monster.glb": MONSTER,
+    "monster_pink.glb": dict(MONSTER, same_as="monster.glb"),
+    "night_monster.glb": {
         "nodes": ["Root", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR"],
         "parents": {"Body": "Root", "LegL": "Root", "LegR": "Root", "Head": "Body", "ArmL": "Body", "ArmR": "Body"},
         "clips": {"Idle": (2.0, True), "Run": (0.6, True), "Attack": (0.8, False)},
         "height": (2.0, 2.4), "feet": True, "grounded": ["Idle", "Run"],
         "materials": ["NightMonster", "Eyes"], "emissive": {"Eyes": "#FFE066"}, "glow_part": ("Eyes", "Head")},
-    "girl.gltf": character({"PeaceSign": "ArmR"}, clips={"Pose": (0.5, False), "PoseHold": (1.2, True)},
+    "girl.glb": character({"PeaceSign": "ArmR"}, clips={"Pose": (0.5, False), "PoseHold": (1.2, True)},
                            chain=[("Pose", "start", "Idle", "start"), ("Pose", "end", "PoseHold", "start")],
                            hidden={"PeaceSign": ["Pose", "PoseHold"]}),
-    "birdwatcher.gltf": character({"Binoculars": "Body"}, height=(1.5, 1.8)),
-    "fisher.gltf": character({"Rod": "ArmR"}, height=(1.5, 2.0)),
-    "elder.gltf": character({"Stick": "ArmR"}),
-    "walker_a.gltf": character(height=(1.5, 1.8)),
-    "walker_b.gltf": character(),
-    "feeding_spot.gltf": {"nodes": ["FeedingSpot"], "height": (1.2, 1.8), "feet": True},
-    "food.gltf": {"nodes": ["Food"], "size_x": (0.13, 0.18), "size_z": (0.12, 0.18), "height": (0.02, 0.06)},
-    "photo_board.gltf": {"nodes": ["PhotoBoard"], "height": (1.5, 2.0), "feet": True, "picture": "PhotoBoard",
+    "birdwatcher.glb": character({"Binoculars": "Body"}, height=(1.5, 1.8)),
+    "fisher.glb": character({"Rod": "ArmR"}, height=(1.5, 2.0)),
+    "elder.glb": character({"Stick": "ArmR"}),
+    "walker_a.glb": character(height=(1.5, 1.8)),
+    "walker_b.glb": character(),
+    "feeding_spot.glb": {"nodes": ["FeedingSpot"], "height": (1.2, 1.8), "feet": True},
+    "food.glb": {"nodes": ["Food"], "size_x": (0.13, 0.18), "size_z": (0.12, 0.18), "height": (0.02, 0.06)},
+    "photo_board.glb": {"nodes": ["PhotoBoard"], "height": (1.5, 2.0), "feet": True, "picture": "PhotoBoard",
                          "materials": ["PhotoBoard", "Picture"]},
-    "lamp_post.gltf": {"nodes": ["LampPost"], "height": (2.3, 2.9), "feet": True, "materials": ["LampPost", "Glow"],
+    "lamp_post.glb": {"nodes": ["LampPost"], "height": (2.3, 2.9), "feet": True, "materials": ["LampPost", "Glow"],
                        "emissive": {"Glow": None}},
-    "sign.gltf": {"nodes": ["Sign"], "height": (1.0, 1.3), "feet": True},
+    "sign.glb": {"nodes": ["Sign"], "height": (1.0, 1.3), "feet": True},
 }
 UV_MATERIALS = ("PhotoMaterial", "Picture")     # the only parts a picture is drawn on
 GROUND_TOLERANCE_M = 0.02           # feet may sink or float this much in a grounded clip
@@ -147,18 +150,16 @@ def read_accessor(doc, data, idx, rep, what):
     return out
 
 
-def check_buffers(doc, rep):
+def check_buffers(doc, data, rep):
     if len(doc.get("buffers", [])) != 1:
         rep.err("expected exactly one buffer, found %d" % len(doc.get("buffers", [])))
         return b""
     buf = doc["buffers"][0]
-    uri = buf.get("uri", "")
-    if not uri.startswith("data:application/octet-stream;base64,"):
-        rep.err("the buffer must be an embedded base64 data URI")
+    if "uri" in buf:
+        rep.err("the buffer must be the file's own binary chunk, not a uri")
         return b""
-    data = base64.b64decode(uri.split(",", 1)[1])
     if len(data) != buf["byteLength"]:
-        rep.err("buffer byteLength %d but the data URI holds %d bytes" % (buf["byteLength"], len(data)))
+        rep.err("buffer byteLength %d but the binary chunk holds %d bytes" % (buf["byteLength"], len(data)))
     for i, v in enumerate(doc.get("bufferViews", [])):
         if v.get("byteOffset", 0) + v["byteLength"] > len(data):
             rep.err("bufferView %d runs past the end of the buffer" % i)
@@ -474,7 +475,7 @@ def check_ground_sidecar(path, positions, rep):
             if key not in mesh or abs(mesh[key] - hs[r * cols + c]) > 1e-4:
                 bad += 1
     if bad:
-        rep.err("ground.heights.json disagrees with ground.gltf at %d grid points" % bad)
+        rep.err("ground.heights.json disagrees with ground.glb at %d grid points" % bad)
     centre = hs[(rows // 2) * cols + cols // 2]
     if abs(centre) > 0.05:
         rep.err("the ground at the start (0, 0) is at %.3f m, expected about 0" % centre)
@@ -676,9 +677,8 @@ def check_same_as(path, doc, rep, expect):
     if not base:
         return
     try:
-        with open(os.path.join(os.path.dirname(path), base), encoding="ascii") as f:
-            other = json.load(f)
-    except (OSError, ValueError) as e:
+        other, _ = glbpack.read(os.path.join(os.path.dirname(path), base))
+    except (OSError, ValueError, glbpack.GlbError) as e:
         rep.err("cannot read %s to compare with: %s" % (base, e))
         return
     mine, theirs = layout_signature(doc), layout_signature(other)
@@ -692,9 +692,8 @@ def check_file(path):
     rep = Report(name)
     expect = EXPECT.get(name, {})
     try:
-        with open(path, encoding="ascii") as f:
-            doc = json.load(f)
-    except (OSError, ValueError) as e:
+        doc, blob = glbpack.read(path)
+    except (OSError, ValueError, glbpack.GlbError) as e:
         rep.err("cannot read: %s" % e)
         return rep
     if doc.get("asset", {}).get("version") != "2.0":
@@ -702,7 +701,7 @@ def check_file(path):
     for key in ("textures", "images", "samplers", "skins"):
         if doc.get(key):
             rep.err("has %s, but the models are vertex-coloured rigid parts" % key)
-    data = check_buffers(doc, rep)
+    data = check_buffers(doc, blob, rep)
     if rep.errors:
         return rep
     mats = doc.get("materials", [])
@@ -730,7 +729,7 @@ def check_file(path):
                 allp += pos
         positions_by_mesh[mi] = allp
     names, parent = check_nodes(doc, rep, expect)
-    if name == "player.gltf":
+    if name == "player.glb":
         check_player_layout(doc, names, parent, rep)
     check_parents(names, parent, rep, expect)
     check_emissive(doc, rep, expect)
@@ -738,7 +737,7 @@ def check_file(path):
     check_picture(doc, data, rep, expect)
     check_same_as(path, doc, rep, expect)
     check_animations(doc, data, names, rep, expect)
-    if name == "player.gltf":
+    if name == "player.glb":
         # PhotoCard rests at scale 0; measure the character without it.
         hidden = {doc["nodes"][i]["mesh"] for i, n in enumerate(names) if n in ("PhotoCard", "PhotoPicture")}
         positions_by_mesh = {k: v for k, v in positions_by_mesh.items() if k not in hidden}
@@ -754,7 +753,7 @@ def check_file(path):
         check_grounded(doc, clips, positions_by_mesh, rep, expect)
         check_chains(clips, names, rep, expect)
         check_hidden(doc, clips, names, rep, expect)
-    if name == "ground.gltf":
+    if name == "ground.glb":
         check_ground_sidecar(path, positions_by_mesh.get(0, []), rep)
     return rep
 

@@ -101,7 +101,7 @@ def _bird(prefix, i, cell, scatter=0.0):
         comp("Bird", _targetObject=bid, _animator=bid, pathRandomRange=PATH_RANDOM_RANGE,
              durationDown=FLIGHT_SECONDS, durationUp=FLIGHT_SECONDS),
     ], children=[
-        obj("Model", (dx, -SHADOW_LIFT / s, dz), (0, 0, 0), BIRD_MODEL_SCALE / s, model=f"models/{model}.gltf"),
+        obj("Model", (dx, -SHADOW_LIFT / s, dz), (0, 0, 0), BIRD_MODEL_SCALE / s, model=f"models/{model}.glb"),
         obj("Aim", (dx, BODY_HEIGHT / s, dz), id=bid + "Aim"),
     ])
 
@@ -117,15 +117,15 @@ def _feeding_spot(prefix, center, height, offset):
         wx = fx + lx * math.cos(yaw) + lz * math.sin(yaw)
         wz = fz - lx * math.sin(yaw) + lz * math.cos(yaw)
         food.append(obj(f"Food{k}", (lx, height(wx, wz) - fy + 0.005, lz), (0, food_yaw, 0), FOOD_SCALE,
-                        id=f"{prefix}Food{k}", active=False, model="models/food.gltf"))
+                        id=f"{prefix}Food{k}", active=False, model="models/food.glb"))
     return obj("FeedingSpot", (fx, fy, fz), (0, math.degrees(yaw), 0), id=f"{prefix}FeedingSpot", tag="PosPutFood",
                layer=LAYER_BLOCKER, components=[
                    comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=FEEDER_TRIGGER_RADIUS),
                    comp("PosPutFood", _birdZone=f"{prefix}Zone", _list=[f"{prefix}Food{k}" for k in range(len(food))]),
                ], children=[
-                   obj("Table", model="models/feeding_spot.gltf",
+                   obj("Table", model="models/feeding_spot.glb",
                        components=[comp("CapsuleCollider", center=[0, 0.75, 0], radius=0.3, height=1.5)]),
-                   obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.1, 1, 1.1), model="models/shadow_blob.gltf"),
+                   obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.1, 1, 1.1), model="models/shadow_blob.glb"),
                ] + food)
 
 

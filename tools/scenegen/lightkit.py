@@ -36,7 +36,7 @@ def moonlight():
 def lanterns(on_ground):
     out = []
     for i, (x, z) in enumerate(LANTERN_SPOTS):
-        out.append(obj(f"Lantern{i}", on_ground(x, z, -0.03), (0, r(37.0 * i), 0), 1.0, model="models/lamp_post.gltf",
+        out.append(obj(f"Lantern{i}", on_ground(x, z, -0.03), (0, r(37.0 * i), 0), 1.0, model="models/lamp_post.glb",
                        components=[comp("CapsuleCollider", center=[0, LAMP_COLLIDER[1] / 2, 0], radius=LAMP_COLLIDER[0],
                                         height=LAMP_COLLIDER[1])],
                        children=[obj("Light", (0, LAMP_GLASS_Y, 0), (0, 0, 0), components=[

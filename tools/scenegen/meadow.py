@@ -120,32 +120,32 @@ def props():
         s = rng.uniform(0.85, 1.25)
         reach = PINE_BRANCH_RADIUS if kind == "tree_cone" else TREE_TRUNK_RADIUS
         out.append(obj(f"Tree{i:02d}", on_ground(x, z, -0.05), (0, rng.uniform(0, 360), 0), s,
-                       model=f"models/{kind}.gltf",
+                       model=f"models/{kind}.glb",
                        components=[comp("CapsuleCollider", center=[0, 1.5, 0], radius=r(reach * s), height=3.0)]))
     for i in range(12):
         x, z = free_spot(rng, taken, 1.2)
         s = rng.uniform(0.8, 1.3)
         out.append(obj(f"Bush{i:02d}", on_ground(x, z, -0.05), (0, rng.uniform(0, 360), 0), s,
-                       model="models/bush.gltf",
+                       model="models/bush.glb",
                        components=[comp("SphereCollider", center=[0, 0.4, 0], radius=r(0.6 * s))]))
     for i in range(10):
         kind = "rock_a" if i % 2 else "rock_b"
         x, z = free_spot(rng, taken, 1.2, rmin=7.0)
         s = rng.uniform(0.8, 1.4)
         out.append(obj(f"Rock{i:02d}", on_ground(x, z, -0.1), (0, rng.uniform(0, 360), 0), s,
-                       model=f"models/{kind}.gltf",
+                       model=f"models/{kind}.glb",
                        components=[comp("SphereCollider", center=[0, 0.3, 0], radius=r(0.55 * s))]))
     for i in range(3):
         x, z = free_spot(rng, taken, 0.8, rmin=6.0)
         out.append(obj(f"Stump{i}", on_ground(x, z), (0, rng.uniform(0, 360), 0), 1.0,
-                       model="models/stump.gltf",
+                       model="models/stump.glb",
                        components=[comp("CapsuleCollider", center=[0, 0.3, 0], radius=0.35, height=0.9)]))
     # Small decor: no colliders, the player walks through grass and flowers.
     for i in range(70):
         kind = "flowers" if i % 3 == 0 else "grass_tuft"
         x, z = free_spot(rng, taken, 0.4, rmin=2.5, rmax=38.0, keep_clear=1.0)
         out.append(obj(f"Decor{i:02d}", on_ground(x, z), (0, rng.uniform(0, 360), 0), rng.uniform(0.8, 1.3),
-                       model=f"models/{kind}.gltf"))
+                       model=f"models/{kind}.glb"))
     return out
 
 
@@ -161,7 +161,7 @@ def fence():
         t = (i + 0.5) / sections
         x = start[0] + (end[0] - start[0]) * t
         z = start[1] + (end[1] - start[1]) * t
-        out.append(obj(f"Fence{i:02d}", on_ground(x, z, -0.05), (0, r(yaw), 0), 1.0, model="models/fence.gltf",
+        out.append(obj(f"Fence{i:02d}", on_ground(x, z, -0.05), (0, r(yaw), 0), 1.0, model="models/fence.glb",
                        components=[comp("BoxCollider", center=[0, 0.6, 0], size=[3.0, 1.2, 0.25])]))
     return out
 
@@ -243,9 +243,9 @@ def world():
     cx, cz = pond["center"]
     return [
         obj("Environment", id="environment", components=[comp("Environment", **monsterskit.environment_daylight(), **lightkit.moonlight())]),
-        obj("Ground", id="ground", model="models/ground.gltf",
-            components=[comp("MeshCollider", mesh="models/ground.gltf#Ground")]),
-        obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.gltf", children=[
+        obj("Ground", id="ground", model="models/ground.glb",
+            components=[comp("MeshCollider", mesh="models/ground.glb#Ground")]),
+        obj("Pond", (cx, pond["waterLevel"], cz), model="models/water.glb", children=[
             # Keeps the player out of the water and lets everyone up to its edge.
             obj("Bank", children=pond_wall()),
         ]),
@@ -265,7 +265,7 @@ def photo_corner():
     s = HIDING_ROCK_SCALE
     return [
         photokit.photo_board(on_ground(bx, bz, -0.05), byaw),
-        obj("HidingRock", on_ground(rx, rz, -0.1), (0, ryaw, 0), s, model="models/rock_b.gltf",
+        obj("HidingRock", on_ground(rx, rz, -0.1), (0, ryaw, 0), s, model="models/rock_b.glb",
             components=[comp("SphereCollider", center=[0, 0.42, 0], radius=0.72)]),
     ]
 

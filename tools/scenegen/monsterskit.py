@@ -75,9 +75,9 @@ def pond_monsters(pond):
     water level): a blue one round a loop and a pink one back and forth along the near shore."""
     cx, cz = pond["center"]
     centre = (cx, pond["waterLevel"], cz)
-    return (_path_monster("LoopMonster", "loopMonster", "models/monster.gltf", centre, _loop_points(), True, LOOP,
+    return (_path_monster("LoopMonster", "loopMonster", "models/monster.glb", centre, _loop_points(), True, LOOP,
                           LOOP_SPEED) +
-            _path_monster("ShoreMonster", "shoreMonster", "models/monster_pink.gltf", centre, _shore_points(), False,
+            _path_monster("ShoreMonster", "shoreMonster", "models/monster_pink.glb", centre, _shore_points(), False,
                           REVERSE, SHORE_SPEED))
 
 
@@ -99,7 +99,7 @@ def night_monster(ground_pos, player="player", night_fall_id="nightFall"):
     """The night monster standing at `ground_pos` (x, y, z on the ground), chasing `player` once
     photographed for its quest, and out only once the night-fall `night_fall_id` has ended."""
     yaw = _yaw(ground_pos, (0.0, 0.0, 0.0))
-    monster = target_standin("NightMonster", "nightMonster", "monsterNight", ground_pos, yaw, "models/night_monster.gltf",
+    monster = target_standin("NightMonster", "nightMonster", "monsterNight", ground_pos, yaw, "models/night_monster.glb",
                              NIGHT_MONSTER_COLLIDER, NIGHT_MONSTER_AIM, NIGHT_MONSTER_SHADE, scale=NIGHT_MONSTER_SCALE)
     monster["components"] += [
         comp("Animator", controller="anim/night_monster.anim.json"),

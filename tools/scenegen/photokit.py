@@ -327,7 +327,7 @@ def player(pos, move_speed, sensitivity_move, touch_area="touchArea", first_comp
                    comp("PlayerWalkAnimation", _animator="playerModel"),
                ],
                children=[
-                   obj("Model", (0, 0, 0), id="playerModel", layer=LAYER_PLAYER, model="models/player.gltf",
+                   obj("Model", (0, 0, 0), id="playerModel", layer=LAYER_PLAYER, model="models/player.glb",
                        components=[
                            comp("Animator", controller="anim/player.anim.json"),
                            # The printed photo is the model's own card, which the clips bring
@@ -338,7 +338,7 @@ def player(pos, move_speed, sensitivity_move, touch_area="touchArea", first_comp
                                 _cameraPhotoController="photoCamera"),
                        ]),
                    obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.3, 1, 1.3), layer=LAYER_PLAYER,
-                       model="models/shadow_blob.gltf"),
+                       model="models/shadow_blob.glb"),
                    # Hangs behind and above the player and turns with it.
                    obj("Main Camera", (0, 2.7, -4.6), (14, 0, 0), id="mainCamera", tag="MainCamera",
                        components=[comp("Camera", fieldOfView=55, nearClipPlane=0.2, farClipPlane=160,
@@ -419,7 +419,7 @@ def completion_effects():
 def photo_board(pos, yaw, scale=1.25):
     """The in-world picture: a notice board whose second material (the picture) shows the latest
     photo."""
-    return obj("PhotoBoard", pos, (0, yaw, 0), scale, id="photoBoard", model="models/photo_board.gltf", components=[
+    return obj("PhotoBoard", pos, (0, yaw, 0), scale, id="photoBoard", model="models/photo_board.glb", components=[
         comp("BoxCollider", center=[0, 0.9, 0.02], size=[1.45, 1.8, 0.3]),
         comp("PhotoOutPut", _renderer="photoBoard/PhotoBoard",
              _materials=[{"name": "PhotoBoard"}, {"name": "Picture", "unlit": True}]),

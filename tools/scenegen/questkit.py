@@ -163,7 +163,7 @@ def giver(g, on_ground):
         ]
         body_children.append(obj("Aim", (0, 1.05, 0), id=gid + "Aim"))
     else:
-        body_children.append(obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.2, 1, 1.2), model="models/shadow_blob.gltf"))
+        body_children.append(obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.2, 1, 1.2), model="models/shadow_blob.glb"))
     return obj(g["name"], on_ground(x, z, 0.02), (0, r(g["facing"] + 180.0), 0), id=gid, tag="NPC",
                layer=LAYER_BLOCKER, components=[
                    comp("SphereCollider", isTrigger=True, center=[0, 0.9, 0], radius=REACH_RADIUS),
@@ -173,7 +173,7 @@ def giver(g, on_ground):
                    comp("NpcControl", _questNPC=gid, _inforQuestsThisNPC=needs),
                ] + talk_components(g), children=[
                    # Half round: the character faces the player once the giver has turned away.
-                   obj("Body", (0, 0, 0), (0, 180, 0), id=gid + "Body", model=f"models/{g['model']}.gltf",
+                   obj("Body", (0, 0, 0), (0, 180, 0), id=gid + "Body", model=f"models/{g['model']}.glb",
                        components=body_parts, children=body_children),
                    obj("Over", (0, OVER_HEIGHT, 0), id=gid + "Over"),
                ])

@@ -33,8 +33,8 @@ def ground():
     return [
         obj("Lawn", (0, -0.05, 0), None, (30, 0.1, 30), components=[
             comp("MeshRenderer", shape="disc", shapeColor=[0.56, 0.77, 0.42, 1])]),
-        obj("Tuft", (-0.9, 0, 0.6), None, 1.2, model="models/grass_tuft.gltf"),
-        obj("Tuft2", (1.1, 0, 1.4), None, 1.0, model="models/grass_tuft.gltf"),
+        obj("Tuft", (-0.9, 0, 0.6), None, 1.2, model="models/grass_tuft.glb"),
+        obj("Tuft2", (1.1, 0, 1.4), None, 1.0, model="models/grass_tuft.glb"),
     ]
 
 
@@ -45,15 +45,15 @@ def camera(pos, pitch, fov):
 
 SUBJECTS = {
     # name: (objects, camera position, pitch, field of view, look)
-    "girl": ([obj("Girl", (0, 0, 3.6), (0, 180, 0), model="models/girl.gltf")], (0, 1.0, 0), 4, 34, DAY),
-    "birds": ([obj("Bird1", (-0.42, 0, 2.5), (0, 150, 0), 1.3, model="models/bird.gltf"),
-               obj("Bird2", (0.05, 0, 2.9), (0, 215, 0), 1.3, model="models/bird_blue.gltf"),
-               obj("Bird3", (0.4, 0, 2.3), (0, 250, 0), 1.3, model="models/bird_yellow.gltf")],
+    "girl": ([obj("Girl", (0, 0, 3.6), (0, 180, 0), model="models/girl.glb")], (0, 1.0, 0), 4, 34, DAY),
+    "birds": ([obj("Bird1", (-0.42, 0, 2.5), (0, 150, 0), 1.3, model="models/bird.glb"),
+               obj("Bird2", (0.05, 0, 2.9), (0, 215, 0), 1.3, model="models/bird_blue.glb"),
+               obj("Bird3", (0.4, 0, 2.3), (0, 250, 0), 1.3, model="models/bird_yellow.glb")],
               (0, 0.55, 0), 10, 30, DAY),
-    "monster": ([obj("Water", (0, 0.02, 4.0), None, 0.5, model="models/water.gltf"),
-                 obj("Monster", (0, 0.0, 4.0), (0, 200, 0), 1.4, model="models/monster.gltf")],
+    "monster": ([obj("Water", (0, 0.02, 4.0), None, 0.5, model="models/water.glb"),
+                 obj("Monster", (0, 0.0, 4.0), (0, 200, 0), 1.4, model="models/monster.glb")],
                 (0, 1.1, 0), 8, 34, DAY),
-    "night_monster": ([obj("NightMonster", (0, 0, 4.2), (0, 180, 0), model="models/night_monster.gltf")],
+    "night_monster": ([obj("NightMonster", (0, 0, 4.2), (0, 180, 0), model="models/night_monster.glb")],
                       (0, 1.3, 0), 4, 40, NIGHT),
 }
 

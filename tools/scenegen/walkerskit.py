@@ -55,7 +55,7 @@ def model(id_, gltf):
 
 def shadow():
     """The soft dark disc that grounds a character."""
-    return obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.2, 1, 1.2), model="models/shadow_blob.gltf")
+    return obj("Shadow", (0, 0.02, 0), (0, 0, 0), (1.2, 1, 1.2), model="models/shadow_blob.glb")
 
 
 def stroller(on_ground):
@@ -73,7 +73,7 @@ def stroller(on_ground):
     walker = obj("Stroller", (x0, y, z0), (0, r(yaw), 0), id="stroller", components=[
         comp("NpcMove", _npcMovePath="strollRoute", _moveSpeed=STROLL_SPEED, _loopMove=True, _movingForward=True),
         comp("PlayerWalkAnimation", _animator="strollerModel"),
-    ], children=[model("strollerModel", "models/walker_a.gltf"), shadow()])
+    ], children=[model("strollerModel", "models/walker_a.glb"), shadow()])
     return [route, walker]
 
 
@@ -102,7 +102,7 @@ def patroller(on_ground):
         comp("CapsuleCollider", center=[0, r(WALKER_HEIGHT / 2), 0], radius=WALKER_RADIUS, height=WALKER_HEIGHT),
         comp("PlayerWalkAnimation", _animator="patrollerModel"),
     ], children=[
-        model("patrollerModel", "models/walker_b.gltf"),
+        model("patrollerModel", "models/walker_b.glb"),
         shadow(),
         obj("HoldVolume", (0, 0, 0), id="patrollerHold", layer=LAYER_VOLUMES, components=[
             comp("SphereCollider", center=[0, 0.9, 0], radius=HOLD_RADIUS, isTrigger=True),

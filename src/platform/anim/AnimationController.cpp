@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -11,14 +10,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
+#include "platform/assets/ContentReader.h"
 
 namespace sq {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Key(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
-std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -26,69 +23,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out.empty() ? "none" : out;
 }
 
-// Reads one file; every failure names the file, the JSON path and what would fit there.
-class Reader {
-public:
-    explicit Reader(const std::string& file) : file_(file) {}
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& expected) const {
-        throw AnimationControllerError(file_, path, expected);
-    }
-
-    void RequireObject(const Json& j, const std::string& path, const std::string& what) const {
-        if (!j.is_object()) Fail(path, "an object (" + what + ")");
-    }
-
-    // A typo in a key must not pass silently as "left at its default".
-    void OnlyKeys(const Json& j, const std::string& path, std::initializer_list<const char*> known,
-                  const std::string& what) const {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool found = false;
-            std::string list;
-            for (const char* k : known) {
-                found = found || it.key() == k;
-                list += (list.empty() ? "" : ", ") + std::string(k);
-            }
-            if (!found) Fail(Key(path, it.key()), "a key of " + what + " (known: " + list + ")");
-        }
-    }
-
-    std::string Name(const Json& j, const std::string& path, const std::string& what) const {
-        if (!j.is_string() || j.get<std::string>().empty()) Fail(path, "a non-empty string (" + what + ")");
-        return j.get<std::string>();
-    }
-
-    float Number(const Json& j, const std::string& path, const std::string& what) const {
-        if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0.0) {
-            Fail(path, "a number of 0 or more (" + what + ")");
-        }
-        return j.get<float>();
-    }
-
-    bool Bool(const Json& j, const std::string& path, const std::string& what) const {
-        if (!j.is_boolean()) Fail(path, "true or false (" + what + ")");
-        return j.get<bool>();
-    }
-
-    const Json& Array(const Json& j, const std::string& path, const std::string& what) const {
-        if (!j.is_array()) Fail(path, "an array (" + what + ")");
-        return j;
-    }
-
-private:
-    const std::string& file_;
-};
-
-OpArg ReadArg(const Reader& r, const Json& j, const std::string& path) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        if (!detail::IsInt32(j)) r.Fail(path, "a whole number that fits 32 bits");
-        return static_cast<int32_t>(j.get<int64_t>());
-    }
-    if (j.is_number()) return j.get<float>();
-    if (j.is_string()) return j.get<std::string>();
-    r.Fail(path, "the event's argument: true or false, a number or a string (or leave \"arg\" out)");
-}
+std::string At(const std::string& path, std::string_view key) { return ContentReader::Key(path, key); }
+std::string At(const std::string& path, size_t i) { return ContentReader::Index(path, i); }
 
 std::map<std::string, std::shared_ptr<const AnimationController>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AnimationController>> cache;
@@ -97,163 +33,180 @@ std::map<std::string, std::shared_ptr<const AnimationController>>& Cache() {
 
 }  // namespace
 
-AnimationController AnimationController::Parse(std::string_view text, const std::string& file) {
-    const Reader r(file);
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
-        r.Fail("", std::string("valid JSON (") + e.what() + ")");
+// One file, read section by section: flags and triggers first (transitions refer to them), then
+// the states' names (a "next" may name a state listed later), their bodies, the default state
+// and the transitions. Every failure names the file, the JSON path and what would fit there.
+class AnimationController::Parser {
+public:
+    Parser(const std::string& file, AnimationController& out) : r_(file), c_(out) {}
+
+    void Read(std::string_view text) {
+        const Json doc = r_.Parse(text);
+        r_.Object(doc, "", "a controller with \"states\"");
+        r_.OnlyKeys(doc, "", {"defaultState", "bools", "triggers", "states", "transitions"}, "a key of a controller");
+        if (doc.contains("bools")) Bools(doc["bools"]);
+        if (doc.contains("triggers")) Triggers(doc["triggers"]);
+        if (!doc.contains("states")) r_.Fail("states", "a list of states (every controller needs at least one)");
+        const Json& states = r_.Array(doc["states"], "states", "the controller's states");
+        if (states.empty()) r_.Fail("states", "at least one state");
+        for (size_t i = 0; i < states.size(); ++i) StateName(states[i], At("states", i));
+        for (size_t i = 0; i < states.size(); ++i) StateBody(states[i], At("states", i), c_.states_[i]);
+        if (doc.contains("defaultState")) DefaultState(doc["defaultState"]);
+        if (doc.contains("transitions")) Transitions(doc["transitions"]);
     }
-    r.RequireObject(doc, "", "a controller with \"states\"");
-    r.OnlyKeys(doc, "", {"defaultState", "bools", "triggers", "states", "transitions"}, "a controller");
 
-    AnimationController c;
-    c.file_ = file;
-
-    // Flags and triggers first: transitions refer to them.
-    if (doc.contains("bools")) {
-        const Json& bools = doc["bools"];
-        r.RequireObject(bools, "bools", "flag names with their starting values, e.g. {\"Fly\": false}");
+private:
+    void Bools(const Json& bools) {
+        r_.Object(bools, "bools", "flag names with their starting values, e.g. {\"Fly\": false}");
         for (auto it = bools.begin(); it != bools.end(); ++it) {
-            if (it.key().empty()) r.Fail("bools", "flag names that are not empty");
-            c.bools_.push_back({it.key(), r.Bool(it.value(), Key("bools", it.key()), "the flag's starting value")});
-        }
-    }
-    if (doc.contains("triggers")) {
-        const Json& triggers = r.Array(doc["triggers"], "triggers", "trigger names, e.g. [\"Talk\"]");
-        for (size_t i = 0; i < triggers.size(); ++i) {
-            const std::string path = Index("triggers", i);
-            std::string name = r.Name(triggers[i], path, "a trigger name");
-            if (c.FindTrigger(name) >= 0) r.Fail(path, "a trigger name not listed before ('" + name + "' is)");
-            if (c.FindBool(name) >= 0) {
-                r.Fail(path, "a name that is not also a bool flag ('" + name + "' is one; rename one of them)");
-            }
-            c.triggers_.push_back(std::move(name));
+            if (it.key().empty()) r_.Fail("bools", "flag names that are not empty");
+            c_.bools_.push_back({it.key(), r_.Bool(it.value(), At("bools", it.key()), "the flag's starting value")});
         }
     }
 
-    if (!doc.contains("states")) r.Fail("states", "a list of states (every controller needs at least one)");
-    const Json& states = r.Array(doc["states"], "states", "the controller's states");
-    if (states.empty()) r.Fail("states", "at least one state");
-    // Names first, so "next" may name a state listed later.
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string path = Index("states", i);
-        const Json& s = states[i];
-        r.RequireObject(s, path, "a state with \"name\" and \"clip\"");
-        r.OnlyKeys(s, path, {"name", "clip", "loop", "speed", "next", "events"}, "a state");
-        if (!s.contains("name")) r.Fail(Key(path, "name"), "the state's name");
+    void Triggers(const Json& triggers) {
+        r_.Array(triggers, "triggers", "trigger names, e.g. [\"Talk\"]");
+        for (size_t i = 0; i < triggers.size(); ++i) {
+            const std::string path = At("triggers", i);
+            std::string name = r_.Name(triggers[i], path, "a trigger name");
+            if (c_.FindTrigger(name) >= 0) r_.Fail(path, "a trigger name not listed before ('" + name + "' is)");
+            if (c_.FindBool(name) >= 0) {
+                r_.Fail(path, "a name that is not also a bool flag ('" + name + "' is one; rename one of them)");
+            }
+            c_.triggers_.push_back(std::move(name));
+        }
+    }
+
+    void StateName(const Json& s, const std::string& path) {
+        r_.Object(s, path, "a state with \"name\" and \"clip\"");
+        r_.OnlyKeys(s, path, {"name", "clip", "loop", "speed", "next", "events"}, "a key of a state");
+        const std::string where = At(path, "name");
+        if (!s.contains("name")) r_.Fail(where, "the state's name");
         AnimationState state;
-        state.name = r.Name(s["name"], Key(path, "name"), "the state's name");
-        if (state.name == "any") r.Fail(Key(path, "name"), "a state name other than \"any\" (transitions use it for any state)");
-        if (c.FindStateNamed(state.name) >= 0) {
-            r.Fail(Key(path, "name"), "a name no other state has ('" + state.name + "' is listed twice)");
+        state.name = r_.Name(s["name"], where, "the state's name");
+        if (state.name == "any") r_.Fail(where, "a state name other than \"any\" (transitions use it for any state)");
+        if (c_.FindStateNamed(state.name) >= 0) {
+            r_.Fail(where, "a name no other state has ('" + state.name + "' is listed twice)");
         }
         state.id = Animator::StringToHash(state.name);
-        const int clash = c.FindState(state.id);
+        const int clash = c_.FindState(state.id);
         if (clash >= 0) {
-            r.Fail(Key(path, "name"), "a name whose id differs from state '" + c.states_[static_cast<size_t>(clash)].name +
-                                          "' (both hash to " + std::to_string(state.id) + "; rename one)");
+            r_.Fail(where, "a name whose id differs from state '" + c_.states_[static_cast<size_t>(clash)].name +
+                               "' (both hash to " + std::to_string(state.id) + "; rename one)");
         }
-        c.states_.push_back(std::move(state));
+        c_.states_.push_back(std::move(state));
     }
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string path = Index("states", i);
-        const Json& s = states[i];
-        AnimationState& state = c.states_[i];
-        if (!s.contains("clip")) r.Fail(Key(path, "clip"), "the name of the model's clip this state plays");
-        state.clip = r.Name(s["clip"], Key(path, "clip"), "the name of the model's clip");
-        if (s.contains("loop")) state.loop = r.Bool(s["loop"], Key(path, "loop"), "whether the clip loops");
-        if (s.contains("speed")) state.speed = r.Number(s["speed"], Key(path, "speed"), "the playback rate, 1 = as authored");
+
+    void StateBody(const Json& s, const std::string& path, AnimationState& state) {
+        if (!s.contains("clip")) r_.Fail(At(path, "clip"), "the name of the model's clip this state plays");
+        state.clip = r_.Name(s["clip"], At(path, "clip"), "the name of the model's clip");
+        if (s.contains("loop")) state.loop = r_.Bool(s["loop"], At(path, "loop"), "whether the clip loops");
+        if (s.contains("speed")) {
+            state.speed = r_.NonNegative(s["speed"], At(path, "speed"), "the playback rate, 1 = as authored");
+        }
         if (s.contains("next")) {
-            const std::string where = Key(path, "next");
-            if (state.loop) r.Fail(where, "no \"next\" on a looping state (a looping clip never ends; set \"loop\": false)");
-            const std::string next = r.Name(s["next"], where, "the state played when this clip ends");
-            state.next = c.FindStateNamed(next);
-            if (state.next < 0) r.Fail(where, "the name of a state (there is no state '" + next + "')");
+            const std::string where = At(path, "next");
+            if (state.loop) r_.Fail(where, "no \"next\" on a looping state (a looping clip never ends; set \"loop\": false)");
+            const std::string next = r_.Name(s["next"], where, "the state played when this clip ends");
+            state.next = c_.FindStateNamed(next);
+            if (state.next < 0) r_.Fail(where, "the name of a state (there is no state '" + next + "')");
         }
-        if (s.contains("events")) {
-            const std::string base = Key(path, "events");
-            const Json& events = r.Array(s["events"], base, "clip events");
-            for (size_t e = 0; e < events.size(); ++e) {
-                const std::string ep = Index(base, e);
-                const Json& ev = events[e];
-                r.RequireObject(ev, ep, "an event with \"time\" and \"operation\"");
-                r.OnlyKeys(ev, ep, {"time", "operation", "arg"}, "a clip event");
-                if (!ev.contains("time")) r.Fail(Key(ep, "time"), "the event's time in clip seconds");
-                if (!ev.contains("operation")) r.Fail(Key(ep, "operation"), "the name of the operation to call");
-                AnimationClipEvent event;
-                event.time = r.Number(ev["time"], Key(ep, "time"), "the event's time in clip seconds");
-                event.operation = r.Name(ev["operation"], Key(ep, "operation"), "the name of the operation to call");
-                if (ev.contains("arg")) event.arg = ReadArg(r, ev["arg"], Key(ep, "arg"));
-                state.events.push_back(std::move(event));
-            }
-            std::stable_sort(state.events.begin(), state.events.end(),
-                             [](const AnimationClipEvent& a, const AnimationClipEvent& b) { return a.time < b.time; });
-        }
+        if (s.contains("events")) Events(s["events"], At(path, "events"), state);
     }
 
-    if (doc.contains("defaultState")) {
-        const std::string name = r.Name(doc["defaultState"], "defaultState", "the name of the state played first");
-        c.defaultState_ = c.FindStateNamed(name);
-        if (c.defaultState_ < 0) r.Fail("defaultState", "the name of a state (there is no state '" + name + "')");
+    void Events(const Json& events, const std::string& base, AnimationState& state) {
+        r_.Array(events, base, "clip events");
+        for (size_t e = 0; e < events.size(); ++e) {
+            const std::string path = At(base, e);
+            const Json& ev = events[e];
+            r_.Object(ev, path, "an event with \"time\" and \"operation\"");
+            r_.OnlyKeys(ev, path, {"time", "operation", "arg"}, "a key of a clip event");
+            if (!ev.contains("time")) r_.Fail(At(path, "time"), "the event's time in clip seconds");
+            if (!ev.contains("operation")) r_.Fail(At(path, "operation"), "the name of the operation to call");
+            AnimationClipEvent event;
+            event.time = r_.NonNegative(ev["time"], At(path, "time"), "the event's time in clip seconds");
+            event.operation = r_.Name(ev["operation"], At(path, "operation"), "the name of the operation to call");
+            if (ev.contains("arg")) event.arg = r_.Argument(ev["arg"], At(path, "arg"));
+            state.events.push_back(std::move(event));
+        }
+        std::stable_sort(state.events.begin(), state.events.end(),
+                         [](const AnimationClipEvent& a, const AnimationClipEvent& b) { return a.time < b.time; });
     }
 
-    if (doc.contains("transitions")) {
-        const Json& transitions = r.Array(doc["transitions"], "transitions", "the controller's transitions");
-        std::vector<std::string> boolNames;
-        for (const AnimationBool& b : c.bools_) boolNames.push_back(b.name);
+    void DefaultState(const Json& j) {
+        const std::string name = r_.Name(j, "defaultState", "the name of the state played first");
+        c_.defaultState_ = c_.FindStateNamed(name);
+        if (c_.defaultState_ < 0) r_.Fail("defaultState", "the name of a state (there is no state '" + name + "')");
+    }
+
+    void Transitions(const Json& transitions) {
+        r_.Array(transitions, "transitions", "the controller's transitions");
         for (size_t i = 0; i < transitions.size(); ++i) {
-            const std::string path = Index("transitions", i);
+            const std::string path = At("transitions", i);
             const Json& t = transitions[i];
-            r.RequireObject(t, path, "a transition with \"from\", \"to\" and a trigger or conditions");
-            r.OnlyKeys(t, path, {"from", "to", "trigger", "conditions"}, "a transition");
+            r_.Object(t, path, "a transition with \"from\", \"to\" and a trigger or conditions");
+            r_.OnlyKeys(t, path, {"from", "to", "trigger", "conditions"}, "a key of a transition");
             AnimationTransition tr;
-            if (!t.contains("from")) r.Fail(Key(path, "from"), "the state it leaves, or \"any\"");
-            const std::string from = r.Name(t["from"], Key(path, "from"), "the state it leaves, or \"any\"");
-            if (from != "any") {
-                tr.from = c.FindStateNamed(from);
-                if (tr.from < 0) r.Fail(Key(path, "from"), "the name of a state or \"any\" (there is no state '" + from + "')");
-            }
-            if (!t.contains("to")) r.Fail(Key(path, "to"), "the state it goes to");
-            const std::string to = r.Name(t["to"], Key(path, "to"), "the state it goes to");
-            tr.to = c.FindStateNamed(to);
-            if (tr.to < 0) r.Fail(Key(path, "to"), "the name of a state (there is no state '" + to + "')");
-            if (t.contains("trigger")) {
-                const std::string name = r.Name(t["trigger"], Key(path, "trigger"), "a trigger name");
-                tr.trigger = c.FindTrigger(name);
-                if (tr.trigger < 0) {
-                    r.Fail(Key(path, "trigger"), "a trigger listed under \"triggers\" (no trigger '" + name +
-                                                     "'; known: " + JoinNames(c.triggers_) + ")");
-                }
-            }
-            if (t.contains("conditions")) {
-                const std::string base = Key(path, "conditions");
-                const Json& conds = r.Array(t["conditions"], base, "conditions such as {\"param\": \"Fly\", \"equals\": true}");
-                for (size_t k = 0; k < conds.size(); ++k) {
-                    const std::string cp = Index(base, k);
-                    const Json& cj = conds[k];
-                    r.RequireObject(cj, cp, "a condition with \"param\" and \"equals\"");
-                    r.OnlyKeys(cj, cp, {"param", "equals"}, "a condition");
-                    if (!cj.contains("param")) r.Fail(Key(cp, "param"), "the name of a bool flag");
-                    if (!cj.contains("equals")) r.Fail(Key(cp, "equals"), "the value the flag must have (true or false)");
-                    AnimationCondition cond;
-                    const std::string name = r.Name(cj["param"], Key(cp, "param"), "the name of a bool flag");
-                    cond.parameter = c.FindBool(name);
-                    if (cond.parameter < 0) {
-                        r.Fail(Key(cp, "param"), "a flag listed under \"bools\" (no flag '" + name + "'; known: " +
-                                                     JoinNames(boolNames) + ")");
-                    }
-                    cond.equals = r.Bool(cj["equals"], Key(cp, "equals"), "the value the flag must have");
-                    tr.conditions.push_back(cond);
-                }
-            }
+            if (!t.contains("from")) r_.Fail(At(path, "from"), "the state it leaves, or \"any\"");
+            const std::string from = r_.Name(t["from"], At(path, "from"), "the state it leaves, or \"any\"");
+            if (from != "any") tr.from = StateNamed(from, At(path, "from"), "the name of a state or \"any\"");
+            if (!t.contains("to")) r_.Fail(At(path, "to"), "the state it goes to");
+            tr.to = StateNamed(r_.Name(t["to"], At(path, "to"), "the state it goes to"), At(path, "to"), "the name of a state");
+            if (t.contains("trigger")) tr.trigger = Trigger(t["trigger"], At(path, "trigger"));
+            if (t.contains("conditions")) Conditions(t["conditions"], At(path, "conditions"), tr);
             if (tr.trigger < 0 && tr.conditions.empty()) {
-                r.Fail(path, "a \"trigger\" or \"conditions\" (to follow a state when its clip ends, give that state a \"next\")");
+                r_.Fail(path, "a \"trigger\" or \"conditions\" (to follow a state when its clip ends, give that state a \"next\")");
             }
-            c.transitions_.push_back(std::move(tr));
+            c_.transitions_.push_back(std::move(tr));
         }
     }
+
+    int StateNamed(const std::string& name, const std::string& path, const std::string& expected) const {
+        const int index = c_.FindStateNamed(name);
+        if (index < 0) r_.Fail(path, expected + " (there is no state '" + name + "')");
+        return index;
+    }
+
+    int Trigger(const Json& j, const std::string& path) const {
+        const std::string name = r_.Name(j, path, "a trigger name");
+        const int index = c_.FindTrigger(name);
+        if (index < 0) {
+            r_.Fail(path, "a trigger listed under \"triggers\" (no trigger '" + name + "'; known: " + JoinNames(c_.triggers_) + ")");
+        }
+        return index;
+    }
+
+    void Conditions(const Json& conds, const std::string& base, AnimationTransition& tr) const {
+        r_.Array(conds, base, "conditions such as {\"param\": \"Fly\", \"equals\": true}");
+        for (size_t k = 0; k < conds.size(); ++k) {
+            const std::string path = At(base, k);
+            const Json& cj = conds[k];
+            r_.Object(cj, path, "a condition with \"param\" and \"equals\"");
+            r_.OnlyKeys(cj, path, {"param", "equals"}, "a key of a condition");
+            if (!cj.contains("param")) r_.Fail(At(path, "param"), "the name of a bool flag");
+            if (!cj.contains("equals")) r_.Fail(At(path, "equals"), "the value the flag must have (true or false)");
+            AnimationCondition cond;
+            const std::string name = r_.Name(cj["param"], At(path, "param"), "the name of a bool flag");
+            cond.parameter = c_.FindBool(name);
+            if (cond.parameter < 0) {
+                std::vector<std::string> boolNames;
+                for (const AnimationBool& b : c_.bools_) boolNames.push_back(b.name);
+                r_.Fail(At(path, "param"), "a flag listed under \"bools\" (no flag '" + name + "'; known: " +
+                                               JoinNames(boolNames) + ")");
+            }
+            cond.equals = r_.Bool(cj["equals"], At(path, "equals"), "the value the flag must have");
+            tr.conditions.push_back(cond);
+        }
+    }
+
+    const ContentReader r_;
+    AnimationController& c_;
+};
+
+AnimationController AnimationController::Parse(std::string_view text, const std::string& file) {
+    AnimationController c;
+    c.file_ = file;
+    Parser(file, c).Read(text);
     return c;
 }
 

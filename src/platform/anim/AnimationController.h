@@ -78,7 +78,8 @@ public:
     /// `from` value of a transition that leaves any state.
     static constexpr int kAnyState = -1;
 
-    /// Parses controller JSON; `file` names it in errors. Throws AnimationControllerError.
+    /// Parses controller JSON; `file` names it in errors. Throws AnimationControllerError (the
+    /// content error every content reader throws).
     static AnimationController Parse(std::string_view text, const std::string& file);
     /// The controller at an asset path, loaded once per file and then shared. Throws
     /// AnimationControllerError (a missing file included); failures are not cached.
@@ -106,6 +107,8 @@ public:
     int FindTrigger(std::string_view name) const;
 
 private:
+    class Parser;  // reads a file section by section
+
     std::string file_;
     std::vector<AnimationState> states_;
     std::vector<AnimationBool> bools_;

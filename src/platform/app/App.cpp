@@ -19,6 +19,7 @@
 #include "platform/app/StopRequest.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
+#include "platform/assets/ContentReader.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/FileShare.h"
 #include "platform/core/Haptics.h"
@@ -26,7 +27,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/PointerEvents.h"
@@ -70,14 +70,6 @@ SceneObject* FindTarget(Scene& scene, const std::string& nameOrPath) {
     return scene.Find(nameOrPath);
 }
 
-OpArg ToArg(const nlohmann::json& j) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return static_cast<int32_t>(j.get<long long>());
-    if (j.is_number()) return j.get<float>();
-    if (j.is_string()) return j.get<std::string>();
-    return std::monostate{};
-}
-
 #ifdef __EMSCRIPTEN__
 // A file name without folders, so output stays in --out.
 bool IsPlainFileName(const std::string& name) {
@@ -116,7 +108,8 @@ void Pace(uint32_t frameStart, int targetFps) {
 class Runner {
 public:
     Runner(AppOptions o, std::function<void(Scene&)> beforeLoad, std::function<void(Scene&)> afterLoad)
-        : opt_(std::move(o)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)) {}
+        : opt_(std::move(o)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)),
+          startedAt_(SDL_GetPerformanceCounter()) {}
 
     ~Runner() {
 #ifndef __EMSCRIPTEN__
@@ -135,23 +128,76 @@ public:
     std::optional<int> Start() {
         Log::SetEcho(!opt_.quiet);
         Screen::SetSize(opt_.width, opt_.height);
-        if (!opt_.scriptPath.empty()) {
-            try {
-                script_ = InputScript::Load(opt_.scriptPath);
-            } catch (const ScriptError& e) {
-                std::fprintf(stderr, "snapquest: %s\n", e.what());
+        for (auto step : {&Runner::LoadScript, &Runner::MakeOutputFolder, &Runner::OpenAssets, &Runner::OpenGl,
+                          &Runner::LoadScene}) {
+            if (const std::optional<int> failed = (this->*step)()) return failed;
+        }
+#ifndef __EMSCRIPTEN__
+        // Ctrl+C or a SIGTERM ends the run like its end: what was asked for at the end is written.
+        StopRequest::Reset();
+        StopRequest::Install();
+#endif
+        return std::nullopt;
+    }
+
+    /// Plays one frame; the exit code once the run is over.
+    std::optional<int> Step() {
+        const Uint64 stepStart = SDL_GetPerformanceCounter();
+        if (frames_ == 0) firstFrameAt_ = stepStart;
+        Scene& scene = *scene_;
+        bool running = true;
+        if (windowed_) running = PollWindow();
+        if (script_ && !ApplyDueSteps()) return kExitBadScript;
+        const bool scriptDone = !script_ || script_->finished(scene.time().realtime(), frames_);
+        if (opt_.monkeySeconds > 0.0 && scriptDone) StepMonkey(scene);
+        scene.Tick();
+        ++frames_;
+        if (!WriteAskedOutputs()) return kExitRuntime;
+        running = running && !RunIsOver();
+        if (!running) {
+            if (!opt_.screenshotAtEnd.empty() && !Output(true, opt_.screenshotAtEnd)) return kExitRuntime;
+            if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd)) return kExitRuntime;
+        }
+        workTicks_ += SDL_GetPerformanceCounter() - stepStart;
+        if (gl_) gl_->Swap();
+        if (frames_ == 1) firstFrameDoneAt_ = SDL_GetPerformanceCounter();
+        if (!running) {
+            ReportFrameCost();
+            return kExitOk;
+        }
+        return std::nullopt;
+    }
+
+    /// Asks for a screenshot or a state dump after the next frame (the page's test hooks).
+    void RequestOutput(bool screenshot, std::string file) { requested_.push_back({screenshot, std::move(file)}); }
+
+    /// Whether the desktop loop should keep to the frame rate itself (the browser paces frames).
+    bool windowed() const { return windowed_; }
+    int targetFrameRate() const { return scene_->time().targetFrameRate(); }
+
+private:
+    // --- Start steps: each returns the exit code when it fails ---
+
+    std::optional<int> LoadScript() {
+        if (opt_.scriptPath.empty()) return std::nullopt;
+        try {
+            script_ = InputScript::Load(opt_.scriptPath);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "snapquest: %s\n", e.what());
+            return kExitBadScript;
+        }
+        if (opt_.render) return std::nullopt;
+        for (const ScriptStep& s : script_->steps()) {
+            if (s.kind == ScriptStep::Kind::Screenshot) {
+                std::fprintf(stderr, "snapquest: %s: screenshots need rendering; drop --no-render\n",
+                             opt_.scriptPath.c_str());
                 return kExitBadScript;
             }
-            if (!opt_.render) {
-                for (const ScriptStep& s : script_->steps()) {
-                    if (s.kind == ScriptStep::Kind::Screenshot) {
-                        std::fprintf(stderr, "snapquest: %s: screenshots need rendering; drop --no-render\n",
-                                     opt_.scriptPath.c_str());
-                        return kExitBadScript;
-                    }
-                }
-            }
         }
+        return std::nullopt;
+    }
+
+    std::optional<int> MakeOutputFolder() {
         if (!opt_.render && !opt_.screenshotAtEnd.empty()) {
             std::fprintf(stderr, "snapquest: --screenshot needs rendering; drop --no-render\n");
             return kExitBadArguments;
@@ -162,14 +208,20 @@ public:
             std::fprintf(stderr, "snapquest: can't create the output folder %s\n", opt_.outDir.c_str());
             return kExitBadArguments;
         }
+        return std::nullopt;
+    }
 
+    std::optional<int> OpenAssets() {
         try {
             assets_ = std::make_unique<AssetRoot>(FindAssets(opt_.assetsDir));
         } catch (const AssetError& e) {
             std::fprintf(stderr, "snapquest: %s\n", e.what());
             return kExitBadContent;
         }
+        return std::nullopt;
+    }
 
+    std::optional<int> OpenGl() {
         if (opt_.render) {
             try {
                 GlContextSettings gs;
@@ -193,10 +245,15 @@ public:
             InstallHaptics();
             InstallFileShare();
         }
-        if (opt_.seed) Random::Seed(*opt_.seed);
+        return std::nullopt;
+    }
 
+    // The scene loads as a whole or not at all (mesh colliders' meshes included).
+    std::optional<int> LoadScene() {
+        if (opt_.seed) Random::Seed(*opt_.seed);
         // Headless runs mix on SDL's dummy driver: sounds are timed but unheard.
-        content_ = std::make_unique<ContentRuntime>(*assets_, opt_.headless);
+        // A run with rendering off loads nothing only drawing uses.
+        content_ = std::make_unique<ContentRuntime>(*assets_, opt_.headless, gl_ != nullptr);
         scene_ = std::make_unique<Scene>();
         Scene& scene = *scene_;
         if (opt_.fixedStep) scene.time().SetFixedStep(*opt_.fixedStep);
@@ -209,89 +266,54 @@ public:
             std::fprintf(stderr, "snapquest: can't load the scene: %s\n", e.what());
             return kExitBadContent;
         }
-        for (MeshCollider* m : scene.FindActiveComponents<MeshCollider>()) {
-            if (!m->mesh.empty() && !m->sharedMesh()) {
-                std::fprintf(stderr, "snapquest: can't load the scene: %s: %s: mesh '%s' not found (expected "
-                             "\"models/file.gltf#NodeName\")\n",
-                             opt_.scenePath.c_str(), m->DebugName().c_str(), m->mesh.c_str());
-                return kExitBadContent;
-            }
-        }
         if (afterLoad_) afterLoad_(scene);
-#ifndef __EMSCRIPTEN__
-        // Ctrl+C or a SIGTERM ends the run like its end: what was asked for at the end is written.
-        StopRequest::Reset();
-        StopRequest::Install();
-#endif
         return std::nullopt;
     }
 
-    /// Plays one frame; the exit code once the run is over.
-    std::optional<int> Step() {
-        const Uint64 stepStart = SDL_GetPerformanceCounter();
-        if (frames_ == 0) firstFrameAt_ = stepStart;
-        Scene& scene = *scene_;
-        bool running = true;
-        if (windowed_) running = PollWindow();
-        if (script_) {
-            // A step at time t belongs to the frame that ends at or after t (with a fixed step
-            // that end is known now); input goes in before the frame, outputs after it.
-            const double frameEnd = scene.time().realtime() + scene.time().fixedStep().value_or(0.0);
-            for (const ScriptStep* s : script_->TakeDue(frameEnd, frames_ + 1)) {
-                if (s->kind == ScriptStep::Kind::Screenshot || s->kind == ScriptStep::Kind::Dump) {
-                    afterFrame_.push_back(s);
-                    continue;
-                }
-                if (!Apply(*s)) return kExitBadScript;
+    // --- Frame steps ---
+
+    // A step at time t belongs to the frame that ends at or after t (with a fixed step that end is
+    // known now); input goes in before the frame, outputs after it. False when a step fails.
+    bool ApplyDueSteps() {
+        const double frameEnd = scene_->time().realtime() + scene_->time().fixedStep().value_or(0.0);
+        for (const ScriptStep* s : script_->TakeDue(frameEnd, frames_ + 1)) {
+            if (s->kind == ScriptStep::Kind::Screenshot || s->kind == ScriptStep::Kind::Dump) {
+                afterFrame_.push_back(s);
+                continue;
             }
+            if (!Apply(*s)) return false;
         }
-        const bool scriptDone = !script_ || script_->finished(scene.time().realtime(), frames_);
-        if (opt_.monkeySeconds > 0.0 && scriptDone) StepMonkey(scene);
-        scene.Tick();
-        ++frames_;
+        return true;
+    }
+
+    // The script's outputs of this frame and the page's requests; false when one can't be written.
+    bool WriteAskedOutputs() {
         for (const ScriptStep* s : afterFrame_) {
-            if (!Output(s->kind == ScriptStep::Kind::Screenshot, s->file)) return kExitRuntime;
+            if (!Output(s->kind == ScriptStep::Kind::Screenshot, s->file)) return false;
         }
         afterFrame_.clear();
         for (const auto& [screenshot, file] : requested_) {
-            if (!Output(screenshot, file)) return kExitRuntime;
+            if (!Output(screenshot, file)) return false;
         }
         requested_.clear();
-
-        const double now = scene.time().realtime();
-        const bool monkeyDone = opt_.monkeySeconds <= 0.0 || (monkey_ && now >= monkeyUntil_);
-        if (script_ && script_->finished(now, frames_) && monkeyDone) running = false;
-        if (!script_ && opt_.monkeySeconds > 0.0 && monkeyDone) running = false;
-        if (opt_.frames && frames_ >= *opt_.frames) running = false;
-        if (opt_.seconds && now + 1e-9 >= *opt_.seconds) running = false;
-#ifndef __EMSCRIPTEN__
-        if (StopRequest::Requested()) running = false;
-#endif
-        if (!windowed_ && !script_ && opt_.monkeySeconds <= 0.0 && !opt_.frames && !opt_.seconds &&
-            frames_ >= kDefaultHeadlessFrames) {
-            running = false;
-        }
-        if (!running) {
-            if (!opt_.screenshotAtEnd.empty() && !Output(true, opt_.screenshotAtEnd)) return kExitRuntime;
-            if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd)) return kExitRuntime;
-        }
-        workTicks_ += SDL_GetPerformanceCounter() - stepStart;
-        if (gl_) gl_->Swap();
-        if (!running) {
-            ReportFrameCost();
-            return kExitOk;
-        }
-        return std::nullopt;
+        return true;
     }
 
-    /// Asks for a screenshot or a state dump after the next frame (the page's test hooks).
-    void RequestOutput(bool screenshot, std::string file) { requested_.push_back({screenshot, std::move(file)}); }
+    // The script and the random play are done, a limit is reached, or a stop was asked for.
+    bool RunIsOver() const {
+        const double now = scene_->time().realtime();
+        const bool monkeyDone = opt_.monkeySeconds <= 0.0 || (monkey_ && now >= monkeyUntil_);
+        if (script_ && script_->finished(now, frames_) && monkeyDone) return true;
+        if (!script_ && opt_.monkeySeconds > 0.0 && monkeyDone) return true;
+        if (opt_.frames && frames_ >= *opt_.frames) return true;
+        if (opt_.seconds && now + 1e-9 >= *opt_.seconds) return true;
+#ifndef __EMSCRIPTEN__
+        if (StopRequest::Requested()) return true;
+#endif
+        return !windowed_ && !script_ && opt_.monkeySeconds <= 0.0 && !opt_.frames && !opt_.seconds &&
+               frames_ >= kDefaultHeadlessFrames;
+    }
 
-    /// Whether the desktop loop should keep to the frame rate itself (the browser paces frames).
-    bool windowed() const { return windowed_; }
-    int targetFrameRate() const { return scene_->time().targetFrameRate(); }
-
-private:
     // A phone's page vibrates through the browser; a desktop through the first rumble device
     // SDL finds (a game pad), if there is one. Headless runs only count the pulses.
     void InstallHaptics() {
@@ -326,9 +348,11 @@ private:
         if (opt_.quiet || frames_ <= 0) return;
         const double hz = static_cast<double>(SDL_GetPerformanceFrequency());
         const double wall = static_cast<double>(SDL_GetPerformanceCounter() - firstFrameAt_) / hz;
-        std::printf("snapquest: %lld frames, the game's work %.3f ms a frame, %.1f frames a second\n", frames_,
-                    1000.0 * static_cast<double>(workTicks_) / hz / static_cast<double>(frames_),
-                    wall > 0.0 ? static_cast<double>(frames_) / wall : 0.0);
+        std::printf("snapquest: %lld frames, the game's work %.3f ms a frame, %.1f frames a second, "
+                    "first frame at %.1f ms\n",
+                    frames_, 1000.0 * static_cast<double>(workTicks_) / hz / static_cast<double>(frames_),
+                    wall > 0.0 ? static_cast<double>(frames_) / wall : 0.0,
+                    1000.0 * static_cast<double>(firstFrameDoneAt_ - startedAt_) / hz);
         std::fflush(stdout);
     }
 
@@ -425,63 +449,72 @@ private:
         return true;
     }
 
+    // One input step of the script; false (with the reason printed) when it names what isn't there.
     bool Apply(const ScriptStep& s) {
         switch (s.kind) {
             case ScriptStep::Kind::TouchDown: ui_->Push(UiInput::Kind::Down, s.position); return true;
             case ScriptStep::Kind::TouchMove: ui_->Push(UiInput::Kind::Move, s.position); return true;
             case ScriptStep::Kind::TouchUp: ui_->Push(UiInput::Kind::Up, s.position); return true;
             case ScriptStep::Kind::TimeScale: scene_->time().SetTimeScale(s.value); return true;
-            case ScriptStep::Kind::Click: {
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                PointerEventData e;
-                e.pressed = o;
-                bool any = false;
-                for (const auto& c : o->components()) {
-                    auto* h = dynamic_cast<PointerHandler*>(c.get());
-                    if (!h) continue;
-                    any = true;
-                    if (c->isShown()) Guarded(c.get(), "scripted click", [&] { h->OnPointerClick(e); });
-                }
-                if (!any) return Fail("object '" + s.object + "' takes no clicks");
-                return true;
-            }
-            case ScriptStep::Kind::Slider: {
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                for (const auto& c : o->components()) {
-                    if (auto* v = dynamic_cast<ValueControl*>(c.get())) {
-                        Guarded(c.get(), "scripted slider", [&] { v->SetValueFromInput(s.value); });
-                        return true;
-                    }
-                }
-                return Fail("object '" + s.object + "' has no slider");
-            }
-            case ScriptStep::Kind::Place: {
-                // A jump cut: the object stands there, turned to the yaw, from this frame on.
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                o->transform().SetPosition(s.place);
-                o->transform().SetEulerAngles(Vec3(0.f, s.value, 0.f));
-                return true;
-            }
-            case ScriptStep::Kind::Call: {
-                SceneObject* o = Target(s.object);
-                if (!o) return false;
-                for (const auto& c : o->components()) {
-                    if (!s.component.empty() && c->typeName() != s.component) continue;
-                    const Operation* op = c->type().FindOperation(s.operation);
-                    if (!op) continue;
-                    const OpArg arg = ToArg(s.arg);
-                    Guarded(c.get(), s.operation.c_str(), [&] { op->call(*c, arg); });
-                    return true;
-                }
-                return Fail("object '" + s.object + "' has no " +
-                            (s.component.empty() ? std::string("component") : s.component) +
-                            " with an operation '" + s.operation + "'");
-            }
+            case ScriptStep::Kind::Click: return Click(s);
+            case ScriptStep::Kind::Slider: return Slide(s);
+            case ScriptStep::Kind::Place: return Place(s);
+            case ScriptStep::Kind::Call: return Call(s);
             default: return true;
         }
+    }
+
+    bool Click(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        PointerEventData e;
+        e.pressed = o;
+        bool any = false;
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (!h) continue;
+            any = true;
+            if (c->isShown()) Guarded(c.get(), "scripted click", [&] { h->OnPointerClick(e); });
+        }
+        if (!any) return Fail("object '" + s.object + "' takes no clicks");
+        return true;
+    }
+
+    bool Slide(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        for (const auto& c : o->components()) {
+            if (auto* v = dynamic_cast<ValueControl*>(c.get())) {
+                Guarded(c.get(), "scripted slider", [&] { v->SetValueFromInput(s.value); });
+                return true;
+            }
+        }
+        return Fail("object '" + s.object + "' has no slider");
+    }
+
+    // A jump cut: the object stands there, turned to the yaw, from this frame on.
+    bool Place(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        o->transform().SetPosition(s.place);
+        o->transform().SetEulerAngles(Vec3(0.f, s.value, 0.f));
+        return true;
+    }
+
+    bool Call(const ScriptStep& s) {
+        SceneObject* o = Target(s.object);
+        if (!o) return false;
+        for (const auto& c : o->components()) {
+            if (!s.component.empty() && c->typeName() != s.component) continue;
+            const Operation* op = c->type().FindOperation(s.operation);
+            if (!op) continue;
+            // Read as the script parser checked it: the one conversion of call arguments.
+            const OpArg arg = ContentReader(opt_.scriptPath).Argument(s.arg, "call.arg");
+            Guarded(c.get(), s.operation.c_str(), [&] { op->call(*c, arg); });
+            return true;
+        }
+        return Fail("object '" + s.object + "' has no " + (s.component.empty() ? std::string("component") : s.component) +
+                    " with an operation '" + s.operation + "'");
     }
 
     SceneObject* Target(const std::string& name) {
@@ -534,7 +567,8 @@ private:
     std::optional<InputMonkey> monkey_;
     double monkeyUntil_ = 0.0, nextReport_ = 0.0;
     long long frames_ = 0;
-    Uint64 firstFrameAt_ = 0, workTicks_ = 0;
+    Uint64 startedAt_ = 0;  // the run's start, before anything loads
+    Uint64 firstFrameAt_ = 0, firstFrameDoneAt_ = 0, workTicks_ = 0;
     bool windowed_ = false;
     Vec2 pixelsPerUnit_{1.f};
     std::optional<SDL_FingerID> finger_;

@@ -1,12 +1,15 @@
 #include "platform/app/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 #include <spdlog/fmt/fmt.h>
 
-#include "platform/core/Fields.h"
+#include "platform/assets/ContentReader.h"
 #include "platform/core/GameTime.h"
 
 namespace sq {
@@ -17,17 +20,8 @@ using Json = nlohmann::json;
 // Waits count as passed when this close (seconds): sums of fixed steps are inexact.
 constexpr double kTimeEpsilon = 1e-6;
 
-[[noreturn]] void Fail(const std::string& name, const std::string& where, const std::string& expected) {
-    throw ScriptError(name + ": " + where + ": expected " + expected);
-}
-
 // Largest coordinate a place step may give (as in scene files): physics stays finite.
 constexpr float kMaxPlaceValue = 1e6f;
-
-float Number(const Json& j, const char* key, const std::string& name, const std::string& where) {
-    if (!j.contains(key) || !detail::FitsFloat<float>(j[key])) Fail(name, where + "." + key, "a number (finite, within a float's range)");
-    return j[key].get<float>();
-}
 
 // A plain file name for the output folder: no folders, no "." or "..", no NUL (which would cut the
 // name short on its way to the file system).
@@ -35,154 +29,186 @@ bool PlainFileName(const std::string& file) {
     return file.find_first_of(std::string("/\\\0", 3)) == std::string::npos && file != "." && file != "..";
 }
 
-std::string Text(const Json& j, const char* key, const std::string& name, const std::string& where) {
-    if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
-        Fail(name, where + "." + key, "a non-empty string");
-    }
-    return j[key].get<std::string>();
-}
+// What each kind of step is keyed by, and the keys it takes besides its timing ("at" or "frame").
+struct StepKeys {
+    const char* key;
+    std::initializer_list<std::string_view> allowed;
+};
+const StepKeys kStepKinds[] = {
+    {"touch", {"at", "frame", "touch", "x", "y"}},
+    {"click", {"at", "frame", "click"}},
+    {"slider", {"at", "frame", "slider", "value"}},
+    {"timeScale", {"at", "frame", "timeScale"}},
+    {"call", {"at", "frame", "call"}},
+    {"place", {"at", "frame", "place"}},
+    {"screenshot", {"at", "frame", "screenshot"}},
+    {"dump", {"at", "frame", "dump"}},
+};
+constexpr const char* kOneKind = "exactly one of touch, click, slider, timeScale, call, place, screenshot, dump";
 
 }  // namespace
 
+// One script, read step by step; every failure names the file, the JSON path and what fits.
+class InputScript::Parser {
+public:
+    Parser(const std::string& name, InputScript& out) : r_(name), s_(out) {}
+
+    void Read(const std::string& text) {
+        const Json doc = r_.Parse(text);
+        r_.Object(doc, "", "with \"steps\"");
+        r_.OnlyKeys(doc, "", {"steps", "end", "endFrame"}, "a top-level key");
+        if (doc.contains("end")) s_.end_ = Seconds(doc["end"], "end", "a time in seconds >= 0");
+        if (doc.contains("endFrame")) s_.endFrame_ = r_.Count(doc["endFrame"], "endFrame", "a frame number");
+        if (!doc.contains("steps")) return;
+        const Json& steps = doc["steps"];
+        if (!steps.is_array()) r_.Fail("steps", "an array of steps");
+        for (size_t i = 0; i < steps.size(); ++i) s_.steps_.push_back(Step(steps[i], ContentReader::Index("steps", i)));
+        s_.done_.assign(s_.steps_.size(), false);
+    }
+
+private:
+    ScriptStep Step(const Json& j, const std::string& where) const {
+        r_.Object(j, where);
+        ScriptStep st;
+        Timing(j, where, st);
+        const StepKeys* kind = Kind(j, where);
+        const std::string key = kind->key;
+        r_.OnlyKeys(j, where, kind->allowed, "a key of a " + key + " step");
+        const Json& value = j[key];
+        const std::string path = ContentReader::Key(where, key);
+        if (key == "touch") Touch(j, where, st);
+        if (key == "click") Target(value, path, ScriptStep::Kind::Click, st);
+        if (key == "slider") {
+            Target(value, path, ScriptStep::Kind::Slider, st);
+            st.value = Number(j, "value", where);
+        }
+        if (key == "timeScale") TimeScale(value, path, st);
+        if (key == "call") Call(value, path, st);
+        if (key == "place") Place(value, path, st);
+        if (key == "screenshot") Output(value, path, ScriptStep::Kind::Screenshot, st);
+        if (key == "dump") Output(value, path, ScriptStep::Kind::Dump, st);
+        return st;
+    }
+
+    void Timing(const Json& j, const std::string& where, ScriptStep& st) const {
+        if (j.contains("at")) st.at = Seconds(j["at"], ContentReader::Key(where, "at"), "seconds >= 0");
+        if (j.contains("frame")) st.frame = r_.Count(j["frame"], ContentReader::Key(where, "frame"), "a frame number");
+        if (!st.at && !st.frame) r_.Fail(where, "\"at\" (seconds) or \"frame\"");
+    }
+
+    // The one kind key of a step; a key that no kind takes is told first (a typo, such as "clik").
+    const StepKeys* Kind(const Json& j, const std::string& where) const {
+        std::vector<std::string> known;
+        for (const StepKeys& k : kStepKinds) {
+            for (std::string_view a : k.allowed) {
+                if (std::find(known.begin(), known.end(), a) == known.end()) known.emplace_back(a);
+            }
+        }
+        r_.OnlyKeys(j, where, known, "a step key");
+        const StepKeys* found = nullptr;
+        int kinds = 0;
+        for (const StepKeys& k : kStepKinds) {
+            if (!j.contains(k.key)) continue;
+            ++kinds;
+            found = &k;
+        }
+        if (kinds != 1) r_.Fail(where, kOneKind);
+        return found;
+    }
+
+    void Touch(const Json& j, const std::string& where, ScriptStep& st) const {
+        const std::string t = Text(j, "touch", where);
+        if (t == "down") st.kind = ScriptStep::Kind::TouchDown;
+        else if (t == "move") st.kind = ScriptStep::Kind::TouchMove;
+        else if (t == "up") st.kind = ScriptStep::Kind::TouchUp;
+        else r_.Fail(ContentReader::Key(where, "touch"), "\"down\", \"move\" or \"up\"");
+        st.position = Vec2(Number(j, "x", where), Number(j, "y", where));
+    }
+
+    void Target(const Json& j, const std::string& path, ScriptStep::Kind kind, ScriptStep& st) const {
+        st.kind = kind;
+        st.object = r_.Name(j, path);
+    }
+
+    void TimeScale(const Json& j, const std::string& path, ScriptStep& st) const {
+        st.kind = ScriptStep::Kind::TimeScale;
+        st.value = r_.Float(j, path);
+        if (!(st.value >= 0.f && st.value <= GameTime::kMaxTimeScale)) {
+            r_.Fail(path, "a time scale >= 0 and at most " + fmt::format("{}", GameTime::kMaxTimeScale));
+        }
+    }
+
+    void Call(const Json& c, const std::string& path, ScriptStep& st) const {
+        st.kind = ScriptStep::Kind::Call;
+        r_.Object(c, path, "{object, operation, [component], [arg]}");
+        r_.OnlyKeys(c, path, {"object", "component", "operation", "arg"}, "a key of a call");
+        st.object = Text(c, "object", path);
+        st.operation = Text(c, "operation", path);
+        if (c.contains("component")) st.component = Text(c, "component", path);
+        if (c.contains("arg")) {
+            // Checked before it is copied: a deeply nested value would be copied recursively.
+            (void)r_.Argument(c["arg"], ContentReader::Key(path, "arg"));
+            st.arg = c["arg"];
+        }
+    }
+
+    void Place(const Json& c, const std::string& path, ScriptStep& st) const {
+        st.kind = ScriptStep::Kind::Place;
+        r_.Object(c, path, "{object, position: [x, y, z], yaw}");
+        r_.OnlyKeys(c, path, {"object", "position", "yaw"}, "a key of a place step");
+        st.object = Text(c, "object", path);
+        const Json* p = c.contains("position") ? &c["position"] : nullptr;
+        auto inRange = [](const Json& v) {
+            return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= kMaxPlaceValue;
+        };
+        if (!p || !p->is_array() || p->size() != 3 || !inRange((*p)[0]) || !inRange((*p)[1]) || !inRange((*p)[2])) {
+            r_.Fail(ContentReader::Key(path, "position"), "[x, y, z] in metres, each from -1e6 to 1e6");
+        }
+        st.place = Vec3((*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>());
+        st.value = Number(c, "yaw", path);
+    }
+
+    // Output names are plain file names written into the run's output folder.
+    void Output(const Json& j, const std::string& path, ScriptStep::Kind kind, ScriptStep& st) const {
+        st.kind = kind;
+        st.file = r_.Name(j, path);
+        if (!PlainFileName(st.file)) r_.Fail(path, "a plain file name (no folders); files go to --out");
+    }
+
+    double Seconds(const Json& j, const std::string& path, const char* expected) const {
+        if (!j.is_number() || !(j.get<double>() >= 0)) r_.Fail(path, expected);
+        return j.get<double>();
+    }
+
+    // A number under `key` of `j`, which must be there.
+    float Number(const Json& j, const char* key, const std::string& where) const {
+        const std::string path = ContentReader::Key(where, key);
+        if (!j.contains(key)) r_.Fail(path, "a number (finite, within a float's range)");
+        return r_.Float(j[key], path);
+    }
+
+    // A non-empty string under `key` of `j`, which must be there.
+    std::string Text(const Json& j, const char* key, const std::string& where) const {
+        const std::string path = ContentReader::Key(where, key);
+        if (!j.contains(key)) r_.Fail(path, "a non-empty string");
+        return r_.Name(j[key], path);
+    }
+
+    const ContentReader r_;
+    InputScript& s_;
+};
+
 InputScript InputScript::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": can't open the script file");
+    if (!in) throw ScriptError(path, "", "a script file that can be opened");
     std::stringstream ss;
     ss << in.rdbuf();
     return Parse(ss.str(), path);
 }
 
 InputScript InputScript::Parse(const std::string& text, const std::string& name) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Not only parse errors: a number too large for a double (1e400) is an out-of-range error.
-        throw ScriptError(name + ": not valid JSON: " + e.what());
-    }
-    if (!doc.is_object()) Fail(name, "(top)", "an object with \"steps\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "steps" && it.key() != "end" && it.key() != "endFrame") {
-            Fail(name, it.key(), "a top-level key (steps, end, endFrame)");
-        }
-    }
     InputScript s;
-    if (doc.contains("end")) {
-        if (!doc["end"].is_number() || doc["end"].get<double>() < 0) Fail(name, "end", "a time in seconds >= 0");
-        s.end_ = doc["end"].get<double>();
-    }
-    if (doc.contains("endFrame")) {
-        if (!doc["endFrame"].is_number_integer()) Fail(name, "endFrame", "a frame number");
-        s.endFrame_ = doc["endFrame"].get<long long>();
-    }
-    if (!doc.contains("steps")) return s;
-    if (!doc["steps"].is_array()) Fail(name, "steps", "an array of steps");
-    const Json& steps = doc["steps"];
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const std::string where = "steps[" + std::to_string(i) + "]";
-        const Json& j = steps[i];
-        if (!j.is_object()) Fail(name, where, "an object");
-        ScriptStep st;
-        if (j.contains("at")) {
-            if (!j["at"].is_number() || j["at"].get<double>() < 0) Fail(name, where + ".at", "seconds >= 0");
-            st.at = j["at"].get<double>();
-        }
-        if (j.contains("frame")) {
-            if (!j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
-                Fail(name, where + ".frame", "a frame number >= 0");
-            }
-            st.frame = j["frame"].get<long long>();
-        }
-        if (!st.at && !st.frame) Fail(name, where, "\"at\" (seconds) or \"frame\"");
-        int kinds = 0;
-        if (j.contains("touch")) {
-            ++kinds;
-            const std::string t = Text(j, "touch", name, where);
-            if (t == "down") st.kind = ScriptStep::Kind::TouchDown;
-            else if (t == "move") st.kind = ScriptStep::Kind::TouchMove;
-            else if (t == "up") st.kind = ScriptStep::Kind::TouchUp;
-            else Fail(name, where + ".touch", "\"down\", \"move\" or \"up\"");
-            st.position = Vec2(Number(j, "x", name, where), Number(j, "y", name, where));
-        }
-        if (j.contains("click")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::Click;
-            st.object = Text(j, "click", name, where);
-        }
-        if (j.contains("slider")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::Slider;
-            st.object = Text(j, "slider", name, where);
-            st.value = Number(j, "value", name, where);
-        }
-        if (j.contains("timeScale")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::TimeScale;
-            st.value = Number(j, "timeScale", name, where);
-            if (!(st.value >= 0.f && st.value <= GameTime::kMaxTimeScale)) {
-                Fail(name, where + ".timeScale", "a time scale >= 0 and at most " + fmt::format("{}", GameTime::kMaxTimeScale));
-            }
-        }
-        if (j.contains("call")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::Call;
-            const Json& c = j["call"];
-            if (!c.is_object()) Fail(name, where + ".call", "{object, operation, [component], [arg]}");
-            st.object = Text(c, "object", name, where + ".call");
-            st.operation = Text(c, "operation", name, where + ".call");
-            if (c.contains("component")) st.component = Text(c, "component", name, where + ".call");
-            if (c.contains("arg")) {
-                // Checked before it is copied: a deeply nested value would be copied recursively.
-                const Json& arg = c["arg"];
-                if (!(arg.is_boolean() || arg.is_number() || arg.is_string() || arg.is_null())) {
-                    Fail(name, where + ".call.arg", "a bool, number or string");
-                }
-                if (arg.is_number_integer() ? !detail::IsInt32(arg) : arg.is_number() && !detail::FitsFloat<float>(arg)) {
-                    Fail(name, where + ".call.arg", "a whole number that fits 32 bits or a finite number");
-                }
-                st.arg = arg;
-            }
-        }
-        if (j.contains("place")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::Place;
-            const Json& c = j["place"];
-            if (!c.is_object()) Fail(name, where + ".place", "{object, position: [x, y, z], yaw}");
-            st.object = Text(c, "object", name, where + ".place");
-            const Json* p = c.contains("position") ? &c["position"] : nullptr;
-            auto inRange = [](const Json& v) {
-                return detail::FitsFloat<float>(v) && std::fabs(v.get<double>()) <= kMaxPlaceValue;
-            };
-            if (!p || !p->is_array() || p->size() != 3 || !inRange((*p)[0]) || !inRange((*p)[1]) ||
-                !inRange((*p)[2])) {
-                Fail(name, where + ".place.position", "[x, y, z] in metres, each from -1e6 to 1e6");
-            }
-            st.place = Vec3((*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>());
-            st.value = Number(c, "yaw", name, where + ".place");
-        }
-        if (j.contains("screenshot")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::Screenshot;
-            st.file = Text(j, "screenshot", name, where);
-        }
-        if (j.contains("dump")) {
-            ++kinds;
-            st.kind = ScriptStep::Kind::Dump;
-            st.file = Text(j, "dump", name, where);
-        }
-        if (kinds != 1) {
-            Fail(name, where, "exactly one of touch, click, slider, timeScale, call, place, screenshot, dump");
-        }
-        for (const char* key : {"screenshot", "dump"}) {
-            if (!j.contains(key)) continue;
-            // Output names are plain file names written into the run's output folder.
-            if (!PlainFileName(st.file)) {
-                Fail(name, where + "." + key, "a plain file name (no folders); files go to --out");
-            }
-        }
-        s.steps_.push_back(std::move(st));
-    }
-    s.done_.assign(s.steps_.size(), false);
+    Parser(name, s).Read(text);
     return s;
 }
 

@@ -16,22 +16,23 @@
 //
 // "at" is in real seconds from the start ("frame": N may be given instead). Steps run in file
 // order once their time has come, before the frame's update. "end" stops the run.
+//
+// Every key is checked: a step (or a "call" or "place" inside one) with a key it does not take is
+// refused, as a typo must not pass as "left out".
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/ContentError.h"
 #include "platform/math/Math.h"
 
 namespace sq {
 
-/// A script that could not be read; the message names the step and what was expected.
-class ScriptError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+/// A script that could not be read: the content error every content reader throws, naming the
+/// file, the step ("steps[3].call.arg") and what was expected.
+using ScriptError = ContentError;
 
 struct ScriptStep {
     enum class Kind { TouchDown, TouchMove, TouchUp, Click, Slider, TimeScale, Call, Place, Screenshot, Dump };
@@ -63,6 +64,8 @@ public:
     bool finished(double realtime, long long frame) const;
 
 private:
+    class Parser;  // reads a file step by step
+
     std::vector<ScriptStep> steps_;
     std::vector<bool> done_;
     std::optional<double> end_;

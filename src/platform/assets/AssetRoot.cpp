@@ -96,11 +96,20 @@ bool AssetRoot::Exists(std::string_view relative) const
 
 std::string AssetRoot::ReadText(std::string_view relative) const
 {
-    const std::vector<std::uint8_t> bytes = ReadBytes(relative);
-    return std::string(bytes.begin(), bytes.end());
+    std::string text;
+    ReadInto(relative, text);
+    return text;
 }
 
 std::vector<std::uint8_t> AssetRoot::ReadBytes(std::string_view relative) const
+{
+    std::vector<std::uint8_t> bytes;
+    ReadInto(relative, bytes);
+    return bytes;
+}
+
+template <class Buffer>
+void AssetRoot::ReadInto(std::string_view relative, Buffer& out) const
 {
     const fs::path full = Resolve(relative);
     const std::string shown = Printable(relative);
@@ -116,15 +125,26 @@ std::vector<std::uint8_t> AssetRoot::ReadBytes(std::string_view relative) const
     if (!in) {
         throw AssetError(shown, "file exists but cannot be opened for reading (check its permissions)");
     }
-    std::vector<std::uint8_t> bytes;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    // One read of the size the file has now (start-up reads a few megabytes of models), then on
+    // in chunks in case it grew meanwhile or is not a regular file.
+    const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(full, ec) : 0;
+    out.resize(ec ? 0 : static_cast<std::size_t>(size));
+    std::size_t filled = 0;
+    if (!out.empty()) {
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        filled = static_cast<std::size_t>(in.gcount());
     }
+    if (filled == out.size()) {
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            out.insert(out.end(), chunk, chunk + in.gcount());
+        }
+        filled = out.size();
+    }
+    out.resize(filled);
     if (in.bad()) {
         throw AssetError(shown, "file could not be read to the end");
     }
-    return bytes;
 }
 
 std::string AssetRoot::RelativeOf(const fs::path& absolute, std::string_view shownAs) const

@@ -37,6 +37,10 @@ public:
     std::string RelativeOf(const std::filesystem::path& absolute, std::string_view shownAs) const;
 
 private:
+    // Reads the whole file into a string or a byte vector.
+    template <class Buffer>
+    void ReadInto(std::string_view relative, Buffer& out) const;
+
     std::filesystem::path folder_;
 };
 

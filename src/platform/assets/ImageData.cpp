@@ -114,6 +114,14 @@ ImageData::ImageData(int width, int height, std::vector<std::uint8_t> rgba)
     }
 }
 
+glm::ivec2 ImageData::ReadSize(const AssetRoot& root, std::string_view path)
+{
+    const std::vector<std::uint8_t> encoded = root.ReadBytes(path);
+    CheckPngHeader(encoded, path);
+    const std::uint8_t* ihdr = encoded.data() + kPngSignature.size();
+    return {static_cast<int>(BigEndian32(ihdr + 8)), static_cast<int>(BigEndian32(ihdr + 12))};
+}
+
 ImageData ImageData::Load(const AssetRoot& root, std::string_view path)
 {
     const std::vector<std::uint8_t> encoded = root.ReadBytes(path);

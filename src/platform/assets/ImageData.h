@@ -28,6 +28,10 @@ public:
     // Decodes an encoded picture held in memory; errors name `shownAs`.
     static ImageData Decode(std::span<const std::uint8_t> encoded, std::string_view shownAs);
 
+    // The sides of a PNG from the assets root, from its header alone (checked as Decode checks
+    // it; the pixels are not read): for runs that draw nothing. Throws AssetError.
+    static glm::ivec2 ReadSize(const AssetRoot& root, std::string_view path);
+
     // Width in pixels.
     int Width() const noexcept { return width_; }
 

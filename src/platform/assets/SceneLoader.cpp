@@ -1,10 +1,10 @@
 #include "platform/assets/SceneLoader.h"
 
 #include <cmath>
-#include <set>
 #include <unordered_map>
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/ContentReader.h"
 #include "platform/core/Scene.h"
 
 namespace sq {
@@ -15,10 +15,16 @@ std::map<std::string, SceneLoader::ObjectKeyHandler>& ExtraKeys() {
     return keys;
 }
 
-const std::set<std::string>& ObjectKeys() {
-    static const std::set<std::string> keys = {"id",       "name",  "tag",        "layer",
-                                               "active",   "position", "rotation", "scale",
-                                               "components", "children"};
+std::map<std::string, SceneLoader::ComponentCheck>& ComponentChecks() {
+    static std::map<std::string, SceneLoader::ComponentCheck> checks;
+    return checks;
+}
+
+// An object's own keys, then the ones runtime modules registered ("model").
+std::vector<std::string> ObjectKeys() {
+    std::vector<std::string> keys = {"active", "children", "components", "id",      "layer",
+                                     "name",   "position", "rotation",   "scale", "tag"};
+    for (const auto& [key, handler] : ExtraKeys()) keys.push_back(key);
     return keys;
 }
 
@@ -28,12 +34,6 @@ constexpr int kMaxObjectDepth = 100;
 // Largest coordinate, angle or scale a scene may give an object: far beyond any level, yet small
 // enough that physics and rendering stay finite.
 constexpr float kMaxTransformValue = 1e6f;
-
-// Thrown inside the loader; turned into SceneLoadError with the file name at the top.
-struct PathError {
-    std::string path;
-    std::string expected;
-};
 
 class FileLoadContext final : public LoadContext {
 public:
@@ -68,42 +68,34 @@ public:
 
 class Builder {
 public:
-    Builder(Scene& scene, const AssetRoot& assets) : scene_(scene), assets_(assets) {}
+    Builder(Scene& scene, const AssetRoot& assets, const ContentReader& reader)
+        : scene_(scene), assets_(assets), r_(reader), objectKeys_(ObjectKeys()) {}
 
     SceneObject& Object(const Json& j, const std::string& path, SceneObject* parent, bool asTemplate, int depth = 1) {
-        if (!j.is_object()) throw PathError{path, "an object (with \"name\", \"components\", ...)"};
+        r_.Object(j, path, "with \"name\", \"components\", ...");
         if (depth > kMaxObjectDepth) {
-            throw PathError{path, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep"};
+            r_.Fail(path, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
         }
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!ObjectKeys().count(it.key()) && !ExtraKeys().count(it.key())) {
-                std::string known;
-                for (const auto& k : ObjectKeys()) known += (known.empty() ? "" : ", ") + k;
-                for (const auto& [k, h] : ExtraKeys()) known += ", " + k;
-                throw PathError{path + "." + it.key(), "an object key (known: " + known + ")"};
-            }
-        }
-        const std::string name = String(j, "name", path, "object");
+        r_.OnlyKeys(j, path, objectKeys_, "an object key");
+        if (!j.contains("name")) r_.Fail(path + ".name", "a string");
+        const std::string name = r_.String(j["name"], path + ".name");
         SceneObject& o = asTemplate && !parent ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
         if (j.contains("id")) {
-            const std::string id = String(j, "id", path, "");
-            if (id.empty()) throw PathError{path + ".id", "a non-empty id"};
-            if (ctx_.ids.count(id)) throw PathError{path + ".id", "an id used once in the file ('" + id + "' is taken)"};
+            const std::string id = r_.String(j["id"], path + ".id");
+            if (id.empty()) r_.Fail(path + ".id", "a non-empty id");
+            if (ctx_.ids.count(id)) r_.Fail(path + ".id", "an id used once in the file ('" + id + "' is taken)");
             ctx_.ids[id] = &o;
             o.SetId(id);
         }
-        if (j.contains("tag")) o.SetTag(String(j, "tag", path, "Untagged"));
+        if (j.contains("tag")) o.SetTag(r_.String(j["tag"], path + ".tag"));
         if (j.contains("layer")) {
             const Json& l = j["layer"];
             if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
-                throw PathError{path + ".layer", "a layer number 0..31"};
+                r_.Fail(path + ".layer", "a layer number 0..31");
             }
             o.SetLayer(l.get<int>());
         }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) throw PathError{path + ".active", "true or false"};
-            o.SetActive(j["active"].get<bool>());
-        }
+        if (j.contains("active")) o.SetActive(r_.Bool(j["active"], path + ".active"));
         Vec3 pos(0.f), rot(0.f), scale(1.f);
         Load(pos, j, "position", path);
         Load(rot, j, "rotation", path);
@@ -112,115 +104,106 @@ public:
         o.transform().SetLocalEulerAngles(rot);
         o.transform().SetLocalScale(scale);
 
-        for (auto& [key, handler] : ExtraKeys()) {
+        for (auto& entry : ExtraKeys()) {
+            // Named apart: the browser's compiler does not let a lambda capture a structured binding.
+            const std::string& key = entry.first;
+            const SceneLoader::ObjectKeyHandler& handler = entry.second;
             if (!j.contains(key)) continue;
             ctx_.path = path + "." + key;
             ObjectKeyContext okc{scene_, o, assets_, ctx_};
-            try {
-                handler(j[key], okc);
-            } catch (const FieldError& e) {
-                throw PathError{e.path(), e.expected()};
-            }
+            Fielded([&] { handler(j[key], okc); });
         }
         if (j.contains("components")) {
-            const Json& comps = j["components"];
-            if (!comps.is_array()) throw PathError{path + ".components", "an array of components"};
-            for (size_t i = 0; i < comps.size(); ++i) {
-                Component(o, comps[i], path + ".components[" + std::to_string(i) + "]");
-            }
+            const Json& comps = List(j["components"], path + ".components", "an array of components");
+            for (size_t i = 0; i < comps.size(); ++i) Component(o, comps[i], ContentReader::Index(path + ".components", i));
         }
         if (j.contains("children")) {
-            const Json& kids = j["children"];
-            if (!kids.is_array()) throw PathError{path + ".children", "an array of objects"};
+            const Json& kids = List(j["children"], path + ".children", "an array of objects");
             for (size_t i = 0; i < kids.size(); ++i) {
-                Object(kids[i], path + ".children[" + std::to_string(i) + "]", &o, asTemplate, depth + 1);
+                Object(kids[i], ContentReader::Index(path + ".children", i), &o, asTemplate, depth + 1);
             }
         }
         return o;
     }
 
     void Component(SceneObject& o, const Json& j, const std::string& path) {
-        if (!j.is_object()) throw PathError{path, "a component: {\"type\": ..., \"fields\": {...}}"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
-                throw PathError{path + "." + it.key(), "a component key (known: type, enabled, fields)"};
-            }
-        }
-        const std::string typeName = String(j, "type", path, "");
+        r_.Object(j, path, "a component: {\"type\": ..., \"fields\": {...}}");
+        r_.OnlyKeys(j, path, {"type", "enabled", "fields"}, "a component key");
+        if (!j.contains("type")) r_.Fail(path + ".type", "a string");
+        const std::string typeName = r_.String(j["type"], path + ".type");
         const ComponentType* type = TypeRegistry::Find(typeName);
-        if (!type) throw PathError{path + ".type", "a registered component type ('" + typeName + "' is unknown)"};
-        if (!type->create) throw PathError{path + ".type", "a type that scenes can create ('" + typeName + "')"};
+        if (!type) r_.Fail(path + ".type", "a registered component type ('" + typeName + "' is unknown)");
+        if (!type->create) r_.Fail(path + ".type", "a type that scenes can create ('" + typeName + "')");
         std::unique_ptr<sq::Component> c = type->create();
-        if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean()) throw PathError{path + ".enabled", "true or false"};
-            c->SetEnabled(j["enabled"].get<bool>());
-        }
+        if (j.contains("enabled")) c->SetEnabled(r_.Bool(j["enabled"], path + ".enabled"));
         if (j.contains("fields")) {
             ctx_.path = path + ".fields";
-            try {
-                LoadFields<sq::Component>(*c, type->fields, j["fields"], ctx_, typeName.c_str());
-            } catch (const FieldError& e) {
-                throw PathError{e.path(), e.expected()};
-            }
+            Fielded([&] { LoadFields<sq::Component>(*c, type->fields, j["fields"], ctx_, typeName.c_str()); });
         }
         sq::Component* raw = o.AddComponent(std::move(c));
         made_.push_back({raw, path});
     }
 
+    // References are set once every object exists; then each component's own validators and
+    // the registered checks run, all before any creation step.
     void Finish() {
-        for (auto& fix : ctx_.fixes) {
-            try {
-                fix();
-            } catch (const FieldError& e) {
-                throw PathError{e.path(), e.expected()};
-            }
-        }
+        for (auto& fix : ctx_.fixes) Fielded(fix);
         for (auto& [c, path] : made_) {
             for (const auto& check : c->type().validators) {
-                if (auto problem = check(*c)) throw PathError{path + ".fields", *problem};
+                if (auto problem = check(*c)) r_.Fail(path + ".fields", *problem);
+            }
+            auto it = ComponentChecks().find(c->typeName());
+            if (it == ComponentChecks().end()) continue;
+            if (auto problem = it->second(*c, assets_)) {
+                r_.Fail(problem->field.empty() ? path : path + ".fields." + problem->field, problem->expected);
             }
         }
     }
 
 private:
-    static std::string String(const Json& j, const char* key, const std::string& path, const char* dflt) {
-        if (!j.contains(key)) {
-            if (std::string(key) == "name" || std::string(key) == "type") throw PathError{path + "." + key, "a string"};
-            return dflt;
+    // Field loading reports through FieldError; the file's reader names the file.
+    template <class F>
+    void Fielded(F&& load) {
+        try {
+            load();
+        } catch (const FieldError& e) {
+            r_.Fail(e.path(), e.expected());
         }
-        if (!j[key].is_string()) throw PathError{path + "." + key, "a string"};
-        return j[key].get<std::string>();
     }
+
+    const Json& List(const Json& j, const std::string& path, const char* expected) const {
+        if (!j.is_array()) r_.Fail(path, expected);
+        return j;
+    }
+
     void Load(Vec3& v, const Json& j, const char* key, const std::string& path) {
         if (!j.contains(key)) return;
         ctx_.path = path + "." + key;
-        try {
-            FieldTraits<Vec3>::Load(v, j[key], ctx_);
-        } catch (const FieldError& e) {
-            throw PathError{e.path(), e.expected()};
-        }
+        Fielded([&] { FieldTraits<Vec3>::Load(v, j[key], ctx_); });
         for (int i = 0; i < 3; ++i) {
-            if (!(std::fabs(v[i]) <= kMaxTransformValue)) {
-                throw PathError{ctx_.path, "[x, y, z] with values from -1e6 to 1e6"};
-            }
+            if (!(std::fabs(v[i]) <= kMaxTransformValue)) r_.Fail(ctx_.path, "[x, y, z] with values from -1e6 to 1e6");
         }
     }
 
     Scene& scene_;
     const AssetRoot& assets_;
+    const ContentReader& r_;
+    const std::vector<std::string> objectKeys_;
     FileLoadContext ctx_;
     std::vector<std::pair<sq::Component*, std::string>> made_;
 };
 
 }  // namespace
 
-SceneLoadError::SceneLoadError(const std::string& file, const std::string& path, const std::string& expected)
-    : std::runtime_error(file + ": " + (path.empty() ? std::string("(top)") : path) + ": expected " + expected),
-      file_(file), path_(path), expected_(expected) {}
-
 void SceneLoader::RegisterObjectKey(const std::string& key, ObjectKeyHandler handler) {
     ExtraKeys()[key] = std::move(handler);
 }
+
+void SceneLoader::RegisterComponentCheck(const std::string& typeName, ComponentCheck check) {
+    ComponentChecks()[typeName] = std::move(check);
+}
+
+void SceneLoader::UnregisterComponentCheck(const std::string& typeName) { ComponentChecks().erase(typeName); }
 
 std::vector<SceneObject*> SceneLoader::Load(Scene& scene, const std::string& assetPath) const {
     std::string text;
@@ -234,37 +217,28 @@ std::vector<SceneObject*> SceneLoader::Load(Scene& scene, const std::string& ass
 
 std::vector<SceneObject*> SceneLoader::LoadText(Scene& scene, const std::string& text,
                                                 const std::string& fileName) const {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Not only parse errors: a number too large for a double (1e400) is an out-of-range error.
-        throw SceneLoadError(fileName, "", std::string("valid JSON (") + e.what() + ")");
-    }
-    if (!doc.is_object()) throw SceneLoadError(fileName, "", "an object with \"objects\" and \"templates\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "objects" && it.key() != "templates" && it.key() != "format") {
-            throw SceneLoadError(fileName, it.key(), "a top-level key (known: format, objects, templates)");
-        }
-    }
+    const ContentReader r(fileName);
+    const Json doc = r.Parse(text);
+    r.Object(doc, "", "with \"objects\" and \"templates\"");
+    r.OnlyKeys(doc, "", {"format", "objects", "templates"}, "a top-level key");
     std::vector<SceneObject*> roots;
     Scene::LoadBatch batch(scene);
     try {
-        Builder b(scene, assets_);
+        Builder b(scene, assets_, r);
         for (const char* list : {"templates", "objects"}) {
             if (!doc.contains(list)) continue;
             const Json& arr = doc[list];
-            if (!arr.is_array()) throw PathError{list, "an array of objects"};
+            if (!arr.is_array()) r.Fail(list, "an array of objects");
             const bool tpl = std::string(list) == "templates";
             for (size_t i = 0; i < arr.size(); ++i) {
-                SceneObject& o = b.Object(arr[i], std::string(list) + "[" + std::to_string(i) + "]", nullptr, tpl);
+                SceneObject& o = b.Object(arr[i], ContentReader::Index(list, i), nullptr, tpl);
                 if (!tpl) roots.push_back(&o);
             }
         }
         b.Finish();
-    } catch (const PathError& e) {
+    } catch (const ContentError&) {
         batch.Abandon();
-        throw SceneLoadError(fileName, e.path, e.expected);
+        throw;
     } catch (const AssetError& e) {
         batch.Abandon();
         throw SceneLoadError(fileName, "", std::string("assets that exist (") + e.what() + ")");

@@ -11,32 +11,26 @@
 //     "templates": [ ...objects kept outside the live scene... ] }
 //
 // Loading is all or nothing: any error throws SceneLoadError naming the file, the JSON path and
-// what was expected, and the scene is left as it was.
+// what was expected, and the scene is left as it was. That includes what the registered
+// component checks find (a mesh collider whose mesh is not in its model) before any creation step.
 #include <functional>
 #include <map>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/assets/AssetRoot.h"
+#include "platform/assets/ContentError.h"
 #include "platform/core/Fields.h"
 
 namespace sq {
 
+class Component;
 class Scene;
 class SceneObject;
 
-/// A scene file that could not be loaded.
-class SceneLoadError : public std::runtime_error {
-public:
-    SceneLoadError(const std::string& file, const std::string& path, const std::string& expected);
-    const std::string& file() const { return file_; }
-    const std::string& path() const { return path_; }
-    const std::string& expected() const { return expected_; }
-
-private:
-    std::string file_, path_, expected_;
-};
+/// A scene file that could not be loaded: the content error every content reader throws.
+using SceneLoadError = ContentError;
 
 /// What an extra object key (such as "model") gets to work with while loading.
 struct ObjectKeyContext {
@@ -61,6 +55,19 @@ public:
     using ObjectKeyHandler = std::function<void(const Json& value, ObjectKeyContext& ctx)>;
     /// Lets a runtime module read its own object key (for instance "model").
     static void RegisterObjectKey(const std::string& key, ObjectKeyHandler handler);
+
+    /// What a component check found wrong: the field it is in and what would fit.
+    struct Problem {
+        std::string field;
+        std::string expected;
+    };
+    /// Checks a component of one type once every object of the file exists and its references
+    /// are set, before any creation step; may load what the component needs (a collider's mesh).
+    using ComponentCheck = std::function<std::optional<Problem>(Component& component, const AssetRoot& assets)>;
+    /// Installs the check for a component type (replacing one installed before).
+    static void RegisterComponentCheck(const std::string& typeName, ComponentCheck check);
+    /// Removes it (a runtime that installed it is going away).
+    static void UnregisterComponentCheck(const std::string& typeName);
 
 private:
     const AssetRoot& assets_;

@@ -14,6 +14,8 @@ namespace sq {
 namespace {
 
 constexpr const char* kDummyDriver = "dummy";
+// Samples per buffer on the dummy driver: 5.8 ms at 44.1 kHz.
+constexpr int kDummyBufferSamples = 256;
 
 int MixVolume(float volume) {
     const float v = std::clamp(std::isfinite(volume) ? volume : 0.f, 0.f, 1.f);
@@ -40,8 +42,12 @@ bool AudioSystem::TryOpen(const std::string& driver, std::string& failure) {
         return false;
     }
     const int formats = Mix_Init(MIX_INIT_OGG);
+    // SDL's dummy driver sleeps a buffer's length at a time and twice that when it closes: a
+    // short buffer keeps a headless run's exit quick (nothing is heard there anyway).
+    const char* currentDriver = SDL_GetCurrentAudioDriver();
+    const bool dummy = currentDriver && std::string(currentDriver) == kDummyDriver;
     // With no sound card SDL still picks ALSA and initialises; only opening the device fails.
-    if (Mix_OpenAudio(kFrequencyHz, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferSamples) != 0) {
+    if (Mix_OpenAudio(kFrequencyHz, MIX_DEFAULT_FORMAT, kOutputChannels, dummy ? kDummyBufferSamples : kBufferSamples) != 0) {
         failure = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -67,17 +67,22 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view assetPath) {
     if (auto found = cache.byPath.find(key); found != cache.byPath.end()) {
         if (std::shared_ptr<Sprite> alive = found->second.lock()) return alive;
     }
-    ImageData image = ImageData::Load(*root, assetPath);
-    // Files store the top row first; our textures keep the bottom row first.
-    image.FlipVertically();
-    // Mipmaps, because pictures are mostly shown smaller than their files (thumbnails, icons).
-    auto texture = std::make_shared<Texture2D>(image.Width(), image.Height(), PixelFormat::RGBA8, true);
-    texture->pixels() = image.Pixels();
-    texture->Apply();
-    std::shared_ptr<Sprite> sprite(new Sprite(std::move(texture),
-                                              Rect(0.f, 0.f, static_cast<float>(image.Width()),
-                                                   static_cast<float>(image.Height())),
-                                              Vec2(0.5f), kDefaultPixelsPerUnit, key));
+    std::shared_ptr<Texture2D> texture;
+    if (UiAssets::decodePictures()) {
+        ImageData image = ImageData::Load(*root, assetPath);
+        // Files store the top row first; our textures keep the bottom row first.
+        image.FlipVertically();
+        // Mipmaps, because pictures are mostly shown smaller than their files (thumbnails, icons).
+        texture = std::make_shared<Texture2D>(image.Width(), image.Height(), PixelFormat::RGBA8, true);
+        texture->pixels() = image.Pixels();
+        texture->Apply();
+    } else {
+        // Nothing will draw it: its size is all the game can ask of it.
+        const glm::ivec2 size = ImageData::ReadSize(*root, assetPath);
+        texture = std::make_shared<Texture2D>(size.x, size.y, PixelFormat::RGBA8, true);
+    }
+    const Rect rect(0.f, 0.f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    std::shared_ptr<Sprite> sprite(new Sprite(std::move(texture), rect, Vec2(0.5f), kDefaultPixelsPerUnit, key));
     cache.byPath[key] = sprite;
     return sprite;
 }

@@ -1,4 +1,4 @@
-// The game's own content: assets/anim/player.anim.json played on assets/models/player.gltf.
+// The game's own content: assets/anim/player.anim.json played on assets/models/player.glb.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +49,7 @@ protected:
         TypeRegistry::Ensure<PlayerEventLog>();
         root_ = std::make_unique<AssetRoot>(SQ_ANIM_TEST_ASSETS);
         AnimationSystem::SetAssetRoot(root_.get());
-        LoadScene(R"({"objects": [{"name": "PlayerModel", "model": "models/player.gltf", "components": [
+        LoadScene(R"({"objects": [{"name": "PlayerModel", "model": "models/player.glb", "components": [
             {"type": "Animator", "fields": {"controller": "anim/player.anim.json"}},
             {"type": "PlayerEventLog"}]}]})");
         SceneObject* model = scene().Find("PlayerModel");

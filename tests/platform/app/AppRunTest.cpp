@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/UiWidgetTypes.h"
@@ -131,9 +132,14 @@ TEST_F(AppRunTest, DamagedContentEndsTheLoadWithExitFour) {
          R"({"objects": [ {"name": "A", "components": [ {"type": "Animator", "fields": {"controller": "anim/huge.anim.json"}} ]} ]})"},
         {"an empty sound",
          R"({"objects": [ {"name": "A", "components": [ {"type": "AudioSource", "fields": {"clip": "sounds/empty.ogg"}} ]} ]})"},
+        {"a mesh collider whose model is not there",
+         R"({"objects": [ {"name": "A", "components": [ {"type": "MeshCollider", "fields": {"mesh": "models/gone.glb#Ground"}} ]} ]})"},
+        {"a mesh collider on an inactive object",
+         R"({"objects": [ {"name": "A", "active": false, "components": [ {"type": "MeshCollider", "fields": {"mesh": "models/gone.glb#Ground"}} ]} ]})"},
     };
     TypeRegistry::Ensure<Animator>();
     TypeRegistry::Ensure<AudioSource>();
+    TypeRegistry::Ensure<MeshCollider>();
     dir_.Write("assets/anim/huge.anim.json", R"({"states": [{"name": "A", "clip": "Idle", "speed": 1e400}]})");
     dir_.Write("assets/sounds/empty.ogg", "");
     options_.frames = 2;

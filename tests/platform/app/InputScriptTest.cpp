@@ -33,6 +33,23 @@ TEST(InputScript, ParsesEveryStepKind) {
     EXPECT_EQ(*s.end(), 2.0);
 }
 
+// The limits themselves are taken, and a call's argument keeps its kind.
+TEST(InputScript, ArgumentsAtTheLimitsAreTaken) {
+    InputScript s = InputScript::Parse(R"({ "steps": [
+        {"at": 1, "call": {"object": "P", "operation": "O", "arg": 2147483647}},
+        {"at": 1, "call": {"object": "P", "operation": "O", "arg": -2147483648}},
+        {"at": 1, "call": {"object": "P", "operation": "O", "arg": "text"}},
+        {"at": 1, "call": {"object": "P", "operation": "O", "arg": null}},
+        {"frame": 9223372036854775807, "click": "A"} ], "endFrame": 0 })",
+                                       "s.json");
+    ASSERT_EQ(s.steps().size(), 5u);
+    EXPECT_EQ(s.steps()[0].arg.get<int64_t>(), INT32_MAX);
+    EXPECT_EQ(s.steps()[1].arg.get<int64_t>(), INT32_MIN);
+    EXPECT_EQ(s.steps()[2].arg.get<std::string>(), "text");
+    EXPECT_TRUE(s.steps()[3].arg.is_null());
+    EXPECT_EQ(*s.steps()[4].frame, INT64_MAX);
+}
+
 TEST(InputScript, StepsRunInFileOrderWhenTheirTimeHasCome) {
     InputScript s = InputScript::Parse(R"({ "steps": [
         {"at": 0.5, "click": "A"}, {"at": 0.2, "click": "B"}, {"frame": 10, "click": "C"} ] })",
@@ -64,7 +81,7 @@ TEST(InputScript, BadScriptsSayWhereAndWhat) {
         const char* message;
     };
     const Case cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "(top): expected valid JSON"},
         {R"({"stepz": []})", "stepz: expected a top-level key"},
         {R"({"steps": [ {"click": "A"} ]})", "steps[0]: expected \"at\""},
         {R"({"steps": [ {"at": -1, "click": "A"} ]})", "steps[0].at: expected seconds >= 0"},
@@ -81,7 +98,7 @@ TEST(InputScript, BadScriptsSayWhereAndWhat) {
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2], "yaw": 0}} ]})", "place.position"},
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2, 3]}} ]})", "place.yaw"},
         // Numbers too large for a double, for a float, or for the frame loop.
-        {R"({"steps": [ {"at": 1e400, "click": "A"} ]})", "not valid JSON"},
+        {R"({"steps": [ {"at": 1e400, "click": "A"} ]})", "(top): expected valid JSON"},
         {R"({"steps": [ {"at": 1, "timeScale": 1e39} ]})", "steps[0].timeScale: expected a number"},
         {R"({"steps": [ {"at": 1, "timeScale": 1e30} ]})", "steps[0].timeScale: expected a time scale >= 0 and at most 100"},
         {R"({"steps": [ {"at": 1, "timeScale": 1e7} ]})", "steps[0].timeScale: expected a time scale >= 0 and at most 100"},
@@ -91,6 +108,20 @@ TEST(InputScript, BadScriptsSayWhereAndWhat) {
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [0, 1e39, 0], "yaw": 0}} ]})", "place.position"},
         {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [0, -5.8e6, 0], "yaw": 0}} ]})",
          "each from -1e6 to 1e6"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "arg": -2147483649}} ]})", "call.arg"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "arg": 18446744073709551615}} ]})",
+         "call.arg: expected a whole number that fits 32 bits"},
+        {R"({"steps": [ {"frame": 18446744073709551615, "click": "A"} ]})", "steps[0].frame: expected a whole number"},
+        {R"({"steps": [], "endFrame": 18446744073709551615})", "endFrame: expected a whole number"},
+        {R"({"steps": [], "endFrame": -1})", "endFrame: expected a whole number of 0 or more"},
+        // Keys a step does not take: a typo must not pass as "left out".
+        {R"({"steps": [ {"at": 1, "clik": "A"} ]})", "steps[0].clik: expected a step key (known: at, frame, touch"},
+        {R"({"steps": [ {"at": 1, "click": "A", "x": 4} ]})", "steps[0].x: expected a key of a click step (known: at, frame, click)"},
+        {R"({"steps": [ {"at": 1, "touch": "down", "x": 1, "y": 1, "value": 2} ]})", "steps[0].value: expected a key of a touch step"},
+        {R"({"steps": [ {"at": 1, "call": {"object": "P", "operation": "O", "args": 1}} ]})",
+         "steps[0].call.args: expected a key of a call (known: object, component, operation, arg)"},
+        {R"({"steps": [ {"at": 1, "place": {"object": "P", "position": [1, 2, 3], "yaw": 0, "pitch": 4}} ]})",
+         "steps[0].place.pitch: expected a key of a place step"},
         // An output name with a NUL would be cut short on its way to the file system.
         {R"({"steps": [ {"at": 1, "dump": "a\u0000b.json"} ]})", "a plain file name"},
         {R"({"steps": [ {"at": 1, "screenshot": ".."} ]})", "a plain file name"},

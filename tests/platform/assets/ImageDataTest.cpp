@@ -152,6 +152,45 @@ TEST_F(ImageDataTest, RefusesBadPicturesWithTheirPath)
     }
 }
 
+// The header alone gives the sides, and is checked as decoding checks it; the pixels are not
+// read, so a file cut after its header still tells its size.
+TEST_F(ImageDataTest, ReadSizeTakesTheSidesFromTheHeader)
+{
+    std::vector<std::uint8_t> cut = test::EncodePng(3, 2, kPixels);
+    cut.resize(40);
+    tmp.Write("pictures/grid.png", test::EncodePng(3, 2, kPixels));
+    tmp.Write("pictures/wide.png", test::EncodePng(7, 1, std::vector<std::uint8_t>(7 * 4, 9)));
+    tmp.Write("pictures/cut.png", cut);
+    tmp.Write("pictures/text.png", "this is not a picture");
+    tmp.Write("pictures/flat.jpg", test::EncodeJpg(8, 8, std::vector<std::uint8_t>(8 * 8 * 3, 100)));
+    const struct {
+        const char* path;
+        glm::ivec2 size;     // when it reads
+        const char* reason;  // when it does not
+    } cases[] = {
+        {"pictures/grid.png", {3, 2}, nullptr},
+        {"pictures/wide.png", {7, 1}, nullptr},
+        {"pictures/cut.png", {3, 2}, nullptr},
+        {"pictures/text.png", {}, "not a PNG"},
+        {"pictures/flat.jpg", {}, "is a JPEG file"},
+        {"pictures/missing.png", {}, "file not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.reason) {
+            EXPECT_EQ(ImageData::ReadSize(root, c.path), c.size);
+            continue;
+        }
+        try {
+            ImageData::ReadSize(root, c.path);
+            ADD_FAILURE() << "read a size";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.Path(), c.path);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ImageDataWrap, ChecksThePixelCount)
 {
     EXPECT_THROW(ImageData(2, 2, std::vector<std::uint8_t>(15)), std::invalid_argument);

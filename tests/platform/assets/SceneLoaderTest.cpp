@@ -236,6 +236,41 @@ TEST_F(SceneLoaderTest, NestingIsRefusedPastOneHundredLevels) {
     }
 }
 
+// A registered check runs on every component of its type once references are set and before any
+// creation step; what it finds fails the whole load with the field's path.
+TEST_F(SceneLoaderTest, ComponentChecksRunBeforeCreationAndFailTheWholeLoad) {
+    std::vector<std::string> checked;
+    SceneLoader::RegisterComponentCheck(
+        Probe::kTypeName, [&](Component& c, const AssetRoot&) -> std::optional<SceneLoader::Problem> {
+            auto& p = static_cast<Probe&>(c);
+            checked.push_back(p.label + (p.created ? " created" : "") + (p.target ? " targeted" : ""));
+            if (p.label == "bad") return SceneLoader::Problem{"label", "a label other than \"bad\""};
+            return std::nullopt;
+        });
+    const std::string good = R"({"id": "a", "name": "A", "components": [ {"type": "LoaderProbe",
+                                   "fields": {"label": "one", "target": "b"}} ]})";
+    const std::string templ = R"({"id": "b", "name": "B", "components": [ {"type": "LoaderProbe", "fields": {"label": "tpl"}} ]})";
+    Load(R"({"templates": [)" + templ + R"(], "objects": [)" + good + "]}");
+    EXPECT_EQ(checked, (std::vector<std::string>{"tpl", "one targeted"}));
+    EXPECT_EQ(ProbeOn("/A")->created, 1);
+
+    const size_t before = scene().AllObjects().size();
+    try {
+        Load(R"({"objects": [ {"name": "C", "components": [ {"type": "LoaderProbe", "fields": {"label": "two"}} ]},
+                              {"name": "D", "components": [ {"type": "LoaderProbe", "fields": {"label": "bad"}} ]} ]})");
+        ADD_FAILURE() << "loaded a component its check refused";
+    } catch (const SceneLoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "test.json: objects[1].components[0].fields.label: expected a label other than \"bad\"");
+    }
+    EXPECT_EQ(scene().AllObjects().size(), before) << "a failed load left objects behind";
+
+    SceneLoader::UnregisterComponentCheck(Probe::kTypeName);
+    checked.clear();
+    Load(R"({"objects": [ {"name": "E", "components": [ {"type": "LoaderProbe", "fields": {"label": "bad"}} ]} ]})");
+    EXPECT_TRUE(checked.empty());
+    EXPECT_NE(ProbeOn("/E"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, ScenePathsStayInsideTheAssetRoot) {
     for (const char* path : {"../outside.json", "/etc/passwd", "missing.json"}) {
         SCOPED_TRACE(path);

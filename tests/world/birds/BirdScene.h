@@ -76,7 +76,7 @@ protected:
             zoneFields["_birds"].push_back(id);
             Json birdFields = {{"_targetObject", id}, {"_animator", id}};
             birdFields.update(o.birdFields);
-            birds.push_back({{"id", id}, {"name", "Bird" + std::to_string(i)}, {"model", "models/bird.gltf"},
+            birds.push_back({{"id", id}, {"name", "Bird" + std::to_string(i)}, {"model", "models/bird.glb"},
                              {"components", Json::array({
                                  {{"type", "Animator"}, {"fields", {{"controller", "anim/bird.anim.json"}}}},
                                  {{"type", "TargetObject"}, {"fields", {{"_typeOfThisObject", 1}}}},

@@ -34,7 +34,7 @@ protected:
         Load(
             R"({"id": "path", "name": "Path", "components": [{"type": "PathCreator", "fields": {"points": )" +
             points + R"(}}]},
-            {"id": "monster", "name": "Monster", "model": "models/monster.gltf", "rotation": [0, )" +
+            {"id": "monster", "name": "Monster", "model": "models/monster.glb", "rotation": [0, )" +
             std::to_string(yaw) + R"(, 0], "components": [
                 {"type": "Animator", "fields": {"controller": "anim/monster.anim.json"}},
                 {"type": "ModelMonster", "fields": {"_animator": "monster"}},

@@ -138,7 +138,7 @@ protected:
 
     void LoadChase(const std::string& player, float speed) {
         Load(
-            R"({"id": "monster", "name": "NightMonster", "model": "models/night_monster.gltf", "components": [
+            R"({"id": "monster", "name": "NightMonster", "model": "models/night_monster.glb", "components": [
                 {"type": "Animator", "fields": {"controller": "anim/night_monster.anim.json"}},
                 )" +
             Target() + R"(,

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(TalkTest, TheGirlPosesWhileLockedAndTalksWhenHerQuestIsAccepted) {
-    Load(R"({"id": "girl", "name": "Girl", "model": "models/girl.gltf", "components": [
+    Load(R"({"id": "girl", "name": "Girl", "model": "models/girl.glb", "components": [
             {"type": "GirlController", "fields": {"_targetObject": "girl", "_animator": "girl"}},
             {"type": "Animator", "fields": {"controller": "anim/girl.anim.json"}},
             )" +
@@ -59,7 +59,7 @@ TEST_F(TalkTest, TheNightGiverTalksAndNightFallsInTheSameCall) {
         {"id": "sun", "name": "Sun", "components": [{"type": "Light", "fields": {"intensity": 0.65}}]},
         {"name": "Night", "components": [{"type": "LightController", "fields": {
             "_light": "sun", "skybox": "env", "startValue": 0.6, "endValue": 0.2}}]},
-        {"id": "giver", "name": "Giver", "model": "models/girl.gltf", "components": [
+        {"id": "giver", "name": "Giver", "model": "models/girl.glb", "components": [
             {"type": "MonsterNightNpc", "fields": {"_animator": "giver"}},
             {"type": "Animator", "fields": {"controller": "anim/girl.anim.json"}}]})");
     StepFrames(1);

@@ -18,7 +18,7 @@ namespace sq::test {
 namespace {
 
 constexpr const char* kController = "anim/walker.anim.json";
-const char* const kModels[] = {"models/walker_a.gltf", "models/walker_b.gltf"};
+const char* const kModels[] = {"models/walker_a.glb", "models/walker_b.glb"};
 
 class WalkerAnimTest : public WalkerFixture {
   protected:
