@@ -2,8 +2,9 @@
 // a query batch and outside one, with nothing moved and with one collider moved before each ray.
 // A ray outside a batch only syncs what changed, so it should cost about what it costs inside.
 //
-// BM_Ray/<batch>/<moved>: batch 1 = inside one batch opened before the timing; moved 1 = one
-// sphere moved before every ray (inside a batch, that move waits for the next sync).
+// BM_Ray/<batch>/<moved>: batch 1 = inside one batch opened before the timing; moved 1 = the
+// same sphere (the player, say) moved before every ray (inside a batch, that move waits for the
+// next sync).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,8 +61,9 @@ void BM_Ray(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         if (moveOne) {
-            SceneObject& s = *spheres[i % spheres.size()];
-            s.transform().SetPosition(s.transform().position() + Vec3(0.f, 0.001f, 0.f));
+            // Back and forth by a millimetre, so it stays where the rays meet what they met.
+            SceneObject& s = *spheres.front();
+            s.transform().SetPosition(s.transform().position() + Vec3(0.f, (i % 2 == 0) ? 0.001f : -0.001f, 0.f));
         }
         RaycastHit hit;
         if (world.Raycast(Vec3(0.f, 10.f, 0.f), dirs[i % dirs.size()], 500.f, PhysicsWorld::kAllLayers, hit)) ++hits;
