@@ -42,11 +42,19 @@ Camera* Camera::main(const Scene& scene) {
     // is the main one.
     const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
     if (!registry) return nullptr;
+    // Asked for often (every frame by some): no list is made unless several are tagged.
+    Camera* found = nullptr;
+    int count = 0;
+    for (Camera* c : registry->cameras()) {
+        if (!c->gameObject().CompareTag("MainCamera")) continue;
+        found = c;
+        ++count;
+    }
+    if (count <= 1) return found;
     std::vector<Camera*> tagged;
     for (Camera* c : registry->cameras()) {
         if (c->gameObject().CompareTag("MainCamera")) tagged.push_back(c);
     }
-    if (tagged.size() <= 1) return tagged.empty() ? nullptr : tagged.front();
     tagged.erase(std::remove_if(tagged.begin(), tagged.end(), [](const Camera* c) { return !c->isShown(); }),
                  tagged.end());
     return SceneOrder::First(tagged);
