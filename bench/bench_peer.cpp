@@ -222,7 +222,7 @@ World Build(Scene& scene, TargetPath path, int n) {
         o.SetActive(false);
         o.SetLayer(kTargetLayer);
         o.transform().SetPosition(RandomPoint(Vec3(-100.f, 0.f, -250.f), Vec3(100.f, 40.f, 50.f)));
-        o.AddComponent<SphereCollider>()->radius = kTargetRadius;
+        o.AddComponent<SphereCollider>()->SetRadius(kTargetRadius);
         if (path == TargetPath::Game) {
             TargetObject* t = o.AddComponent<TargetObject>();
             t->obstructionLayer = static_cast<int32_t>(kSightLayers);

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 #include "targeting/EventHubLookup.h"
 

@@ -133,7 +133,7 @@ protected:
         SceneObject& o = scene().CreateObject(name);
         o.SetLayer(layer);
         o.transform().SetPosition(position);
-        o.AddComponent<BoxCollider>()->size = size;
+        o.AddComponent<BoxCollider>()->SetSize(size);
         return o;
     }
     /// A requirement record.

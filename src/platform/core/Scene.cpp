@@ -71,10 +71,16 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 SceneObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
 
 void Scene::Register(Component& c) {
-    for (PhaseList* l : {&updates_, &lateUpdates_, &physicsSteps_}) {
-        l->pending.push_back(&c);
-        l->dirty = true;
-    }
+    // A phase lists only the components whose type has its own call for it: most types have
+    // none of the three, and a frame should not visit them.
+    const ComponentType* t = c.type_;
+    auto add = [&c](PhaseList& l) {
+        l.pending.push_back(&c);
+        l.dirty = true;
+    };
+    if (!t || t->updates) add(updates_);
+    if (!t || t->lateUpdates) add(lateUpdates_);
+    if (!t || t->physicsSteps) add(physicsSteps_);
 }
 
 std::vector<SceneObject*> Scene::AllObjects(bool includeInactive) const {

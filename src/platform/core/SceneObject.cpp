@@ -53,6 +53,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
     }
+    transform_.ParentChanged();
     const bool now = activeInHierarchy();
     if (scene_->loading()) return;
     if (!was && now) scene_->ActivateTree(*this);

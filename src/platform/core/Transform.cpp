@@ -4,6 +4,25 @@
 
 namespace sq {
 
+Transform::~Transform() {
+    for (TransformWatcher* w : watchers_) w->OnTransformGone(*this);
+}
+
+void Transform::Unwatch(TransformWatcher& w) {
+    // Swap-removal: the order of the calls carries no meaning.
+    for (size_t i = 0; i < watchers_.size(); ++i) {
+        if (watchers_[i] != &w) continue;
+        watchers_[i] = watchers_.back();
+        watchers_.pop_back();
+        return;
+    }
+}
+
+void Transform::TellWatchers() {
+    // Index access: a watcher only notes the change, but must not be able to break the walk.
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnTransformChanged();
+}
+
 Transform* Transform::parent() const {
     SceneObject* p = owner_->parent();
     return p ? &p->transform() : nullptr;
@@ -38,7 +57,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
-    ++localVersion_;
+    Changed();
 }
 
 Quat Transform::rotation() const {
@@ -49,7 +68,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-    ++localVersion_;
+    Changed();
 }
 
 Vec3 Transform::lossyScale() const {

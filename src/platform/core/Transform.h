@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "platform/core/TransformWatcher.h"
 #include "platform/math/Math.h"
 
 namespace sq {
@@ -14,6 +16,9 @@ class SceneObject;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     SceneObject& gameObject() const { return *owner_; }
     /// The parent object's transform, or null at the root.
@@ -22,17 +27,17 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++localVersion_;
+        Changed();
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
-        ++localVersion_;
+        Changed();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++localVersion_;
+        Changed();
     }
     Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(FromEuler(deg)); }
@@ -68,8 +73,20 @@ public:
     /// Turns forward towards a world point with world up as up; nothing if the point is here.
     void LookAt(Vec3 worldTarget, Vec3 worldUp = kVecUp);
 
+    /// Calls `w` at every change of this transform's local pose or parent until Unwatch.
+    void Watch(TransformWatcher& w) { watchers_.push_back(&w); }
+    void Unwatch(TransformWatcher& w);
+    /// Tells the watchers that the parent changed (the object calls this when reparented).
+    void ParentChanged() { Changed(); }
+
 private:
     friend class Scene;  // cloning copies the local pose bit for bit
+
+    void Changed() {
+        ++localVersion_;
+        if (!watchers_.empty()) TellWatchers();
+    }
+    void TellWatchers();
 
     SceneObject* owner_;
     Vec3 localPosition_{0.f};
@@ -77,6 +94,7 @@ private:
     Vec3 localScale_{1.f};
     // Bumped by every change of the local pose.
     uint64_t localVersion_ = 1;
+    std::vector<TransformWatcher*> watchers_;
     // The kept local-to-world matrix and what it was made from: the local pose's version, the
     // parent, and the parent's matrix (by its stamp; stamps are unique over the program).
     mutable Mat4 world_{1.f};

@@ -45,6 +45,11 @@ struct ComponentType {
     /// The type has its own became-visible or became-invisible step (found at registration; a
     /// type the registry only met at run time counts as one that has).
     bool listensToVisibility = true;
+    /// The type has its own per-frame update, after-update or physics-step call; the scene lists
+    /// a component for a phase only when its type has that call (same rule as above).
+    bool updates = true;
+    bool lateUpdates = true;
+    bool physicsSteps = true;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo<Component>> fields;
     std::vector<Operation> operations;
@@ -178,6 +183,9 @@ const ComponentType& TypeRegistry::Ensure() {
         // A type (or a base below Component) that declares either step names it as its own.
         t.listensToVisibility = !std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
                                 !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+        t.updates = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+        t.lateUpdates = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+        t.physicsSteps = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
         if constexpr (detail::HasDescribe<T>::value) {
             TypeBuilder<T> b(t);
             T::Describe(b);

@@ -10,18 +10,23 @@ namespace sq {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center)
-        .Field("size", &BoxCollider::size)
+        .Field("center", &BoxCollider::center_)
+        .Field("size", &BoxCollider::size_)
         .Validate([](const BoxCollider& b) -> std::optional<std::string> {
-            if (b.size.x < 0.f || b.size.y < 0.f || b.size.z < 0.f) {
+            if (b.size_.x < 0.f || b.size_.y < 0.f || b.size_.z < 0.f) {
                 return "BoxCollider size must not be negative (mirror with the object's scale instead)";
             }
             return std::nullopt;
         });
 }
 
+void BoxCollider::SetSize(Vec3 size) {
+    size_ = size;
+    ShapeChanged();
+}
+
 Collider::ShapeKey BoxCollider::MakeShapeKey(Vec3 worldScale) const {
-    const Vec3 s = glm::abs(size) * worldScale;
+    const Vec3 s = glm::abs(size_) * worldScale;
     return {s.x, s.y, s.z, 0.f};
 }
 

@@ -10,17 +10,27 @@ namespace sq {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("center", &CapsuleCollider::center_)
+        .Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
         .Validate([](const CapsuleCollider& c) -> std::optional<std::string> {
-            if (c.radius < 0.f || c.height < 0.f) return "CapsuleCollider radius and height must not be negative";
+            if (c.radius_ < 0.f || c.height_ < 0.f) return "CapsuleCollider radius and height must not be negative";
             return std::nullopt;
         });
 }
 
+void CapsuleCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    height_ = height;
+    ShapeChanged();
+}
+
 Collider::ShapeKey CapsuleCollider::MakeShapeKey(Vec3 worldScale) const {
-    return {std::fabs(radius) * std::max(worldScale.x, worldScale.z), std::fabs(height) * worldScale.y, 0.f, 0.f};
+    return {std::fabs(radius_) * std::max(worldScale.x, worldScale.z), std::fabs(height_) * worldScale.y, 0.f, 0.f};
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const ShapeKey& key) {

@@ -11,13 +11,19 @@ public:
     static void Describe(TypeBuilder<CapsuleCollider>& t);
 
     /// Radius before the object's scale.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
     /// Total height, both caps included.
-    float height = 2.f;
+    float height() const { return height_; }
+    void SetHeight(float height);
 
 protected:
     ShapeKey MakeShapeKey(Vec3 worldScale) const override;
     std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key) override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.f;
 };
 
 }  // namespace sq

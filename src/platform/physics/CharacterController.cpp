@@ -193,14 +193,14 @@ struct CharacterController::Mover {
 };
 
 void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
-    t.Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("center", &Collider::center)
+    t.Field("radius", &CharacterController::radius_)
+        .Field("height", &CharacterController::height_)
+        .Field("center", &CharacterController::center_)
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit)
         .Field("skinWidth", &CharacterController::skinWidth)
         .Validate([](const CharacterController& c) -> std::optional<std::string> {
-            if (c.radius <= 0.f || c.height < 0.f) {
+            if (c.radius_ <= 0.f || c.height_ < 0.f) {
                 return "CharacterController needs a radius above 0 and a height of at least 0";
             }
             if (c.stepOffset < 0.f || c.skinWidth < 0.f) {
@@ -212,12 +212,22 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
 }
 
 CharacterController::CharacterController() {
-    center = Vec3(0.f, 0.8f, 0.f);
+    center_ = Vec3(0.f, 0.8f, 0.f);
     canBeTrigger_ = false;
 }
 
+void CharacterController::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
+
+void CharacterController::SetHeight(float height) {
+    height_ = height;
+    ShapeChanged();
+}
+
 Collider::ShapeKey CharacterController::MakeShapeKey(Vec3 worldScale) const {
-    return {std::fabs(radius) * std::max(worldScale.x, worldScale.z), std::fabs(height) * worldScale.y, 0.f, 0.f};
+    return {std::fabs(radius_) * std::max(worldScale.x, worldScale.z), std::fabs(height_) * worldScale.y, 0.f, 0.f};
 }
 
 std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const ShapeKey& key) {
@@ -225,7 +235,7 @@ std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const ShapeKey
 }
 
 Vec3 CharacterController::worldCenter() const {
-    return transform().position() + center * glm::abs(transform().lossyScale());
+    return transform().position() + center_ * glm::abs(transform().lossyScale());
 }
 
 CollisionFlags CharacterController::Move(Vec3 displacement) {

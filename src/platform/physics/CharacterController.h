@@ -28,9 +28,11 @@ public:
     CharacterController();
 
     /// Capsule radius (metres).
-    float radius = 0.3f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
     /// Total height, both caps included (metres).
-    float height = 1.6f;
+    float height() const { return height_; }
+    void SetHeight(float height);
     /// Tallest ledge it walks up (metres).
     float stepOffset = 0.3f;
     /// Steepest slope it walks up (degrees); steeper ones are walls.
@@ -57,6 +59,8 @@ protected:
 private:
     struct Mover;
 
+    float radius_ = 0.3f;
+    float height_ = 1.6f;
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
 };

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -14,6 +16,42 @@ Collider::~Collider() {
     // Normally the hidden step has left the world already; this covers teardown paths that
     // delete a component without one, so the world never keeps a pointer to a dead body.
     if (world_) world_->Remove(*this);
+    UnwatchAll();
+}
+
+void Collider::SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (world_) world_->MarkChanged(*this);
+}
+
+void Collider::OnTransformChanged() {
+    if (world_) world_->MarkChanged(*this);
+}
+
+void Collider::OnTransformGone(const Transform& gone) {
+    watching_.erase(std::remove(watching_.begin(), watching_.end(), &gone), watching_.end());
+}
+
+void Collider::WatchChain() {
+    size_t i = 0;
+    for (const SceneObject* o = &gameObject(); o; o = o->parent(), ++i) {
+        if (i >= watching_.size() || watching_[i] != &o->transform()) break;
+    }
+    if (i == watching_.size() && i == poseCache_.size()) return;  // the same chain as before
+    UnwatchAll();
+    for (SceneObject* o = &gameObject(); o; o = o->parent()) {
+        o->transform().Watch(*this);
+        watching_.push_back(&o->transform());
+    }
+}
+
+void Collider::UnwatchAll() {
+    for (Transform* t : watching_) t->Unwatch(*this);
+    watching_.clear();
 }
 
 Bounds Collider::bounds() const {
@@ -29,11 +67,13 @@ void Collider::OnHidden() {
     if (world_) world_->Remove(*this);
 }
 
+
 void Collider::ReleaseShape() {
     if (world_) world_->DetachBody(*this);
     if (body_) body_->setCollisionShape(nullptr);
     shape_.reset();
     shapeBuilt_ = false;
+    ShapeChanged();
 }
 
 void Collider::SyncNow() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
 
@@ -18,7 +19,9 @@ class PhysicsWorld;
 /// Base of every collision shape. While shown it is part of its scene's physics world and
 /// follows its object's transform (position, rotation and scale); hidden, it collides with nothing.
 /// A trigger detects overlaps (enter and exit calls on both objects) instead of blocking.
-class Collider : public Component {
+/// The world brings a collider up to date when its objects' transforms or its shape change: shape
+/// values are set through the setters, which tell it.
+class Collider : public Component, private TransformWatcher {
 public:
     Collider();
     ~Collider() override;
@@ -26,7 +29,8 @@ public:
     /// Detects overlaps instead of blocking movement.
     bool isTrigger = false;
     /// Centre of the shape in the object's local space.
-    Vec3 center{0.f};
+    Vec3 center() const { return center_; }
+    void SetCenter(Vec3 center);
 
     /// The object this collider belongs to.
     SceneObject& attachedObject() const { return gameObject(); }
@@ -51,6 +55,8 @@ protected:
     virtual bool FollowsRotation() const { return true; }
     /// Drops the Bullet shape; it is rebuilt at the next sync. Call before changing data it uses.
     void ReleaseShape();
+    /// A value the shape is made from changed: the world rebuilds it at its next sync.
+    void ShapeChanged();
     /// Brings the Bullet shape and pose up to date now (nothing when not in a world).
     void SyncNow();
     /// The world this collider is part of, or null.
@@ -60,6 +66,8 @@ protected:
 
     /// Cleared by types that never act as triggers.
     bool canBeTrigger_ = true;
+    /// Set through SetCenter (scene files and clones write it before the collider is shown).
+    Vec3 center_{0.f};
 
 private:
     friend class PhysicsWorld;
@@ -74,11 +82,17 @@ private:
 
     bool PoseChanged() const;
     void CachePose();
+    /// Watches exactly the transforms of the cached parent chain.
+    void WatchChain();
+    void UnwatchAll();
+    void OnTransformChanged() override;
+    void OnTransformGone(const Transform& gone) override;
 
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btCollisionObject> body_;
     std::unique_ptr<btCollisionShape> shape_;
     std::vector<PoseLevel> poseCache_;
+    std::vector<Transform*> watching_;  // this object's transform and its parents'
     ShapeKey shapeKey_{};
     Vec3 syncedCenter_{0.f};
     Vec3 syncedScale_{1.f};
@@ -91,6 +105,7 @@ private:
     int32_t moverSlot_ = -1;    // slot in the world's tree of recently changed colliders, or -1
     int32_t newMoverIndex_ = -1;  // slot in the world's list of movers that tree lacks, or -1
     int32_t staleIndex_ = -1;   // slot in the world's list of poses Bullet has yet to see, or -1
+    int32_t changedIndex_ = -1;  // slot in the world's list of colliders to sync, or -1
     Vec3 rayMin_{0.f};          // world box of the shape as of the last sync (rays' culling)
     Vec3 rayMax_{0.f};
     uint32_t quietSteps_ = 0;   // physics steps since it last changed

@@ -11,7 +11,7 @@ MeshCollider::MeshResolver MeshCollider::resolveMesh;
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center)
+        .Field("center", &MeshCollider::center_)
         .Field("mesh", &MeshCollider::mesh);
 }
 

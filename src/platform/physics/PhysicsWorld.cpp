@@ -238,6 +238,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->inBullet_) bt_->world.removeCollisionObject(c->body_.get());
         c->inBullet_ = false;
         c->world_ = nullptr;
+        c->changedIndex_ = -1;
     }
 }
 
@@ -298,6 +299,8 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     DetachBody(c);
     DropActive(c);
+    DropChanged(c);
+    c.UnwatchAll();
     Collider* last = colliders_.back();
     colliders_[c.index_] = last;
     last->index_ = c.index_;
@@ -307,6 +310,21 @@ void PhysicsWorld::Remove(Collider& c) {
                                 [&c](const Pair& p) { return p.a == &c || p.b == &c; }),
                  pairs_.end());
     c.world_ = nullptr;
+}
+
+void PhysicsWorld::MarkChanged(Collider& c) {
+    if (c.changedIndex_ >= 0 || c.world_ != this) return;
+    c.changedIndex_ = static_cast<int32_t>(changed_.size());
+    changed_.push_back(&c);
+}
+
+void PhysicsWorld::DropChanged(Collider& c) {
+    if (c.changedIndex_ < 0) return;
+    Collider* last = changed_.back();
+    changed_[static_cast<size_t>(c.changedIndex_)] = last;
+    last->changedIndex_ = c.changedIndex_;
+    changed_.pop_back();
+    c.changedIndex_ = -1;
 }
 
 void PhysicsWorld::DetachBody(Collider& c) {
@@ -440,10 +458,12 @@ void PhysicsWorld::UpdateRayTree() {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
     MarkActive(c);
+    DropChanged(c);
     c.CachePose();
+    c.WatchChain();
     // World pose from the cached chain, applied level by level exactly as Transform does.
     Vec3 origin(0.f);
-    Vec3 centre = c.center;
+    Vec3 centre = c.center_;
     Quat rotation = kQuatIdentity;
     Vec3 scale(1.f);
     for (const Collider::PoseLevel& l : c.poseCache_) {
@@ -453,7 +473,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         scale = l.scale * scale;
     }
     const Vec3 absScale = glm::abs(scale);
-    c.syncedCenter_ = c.center;
+    c.syncedCenter_ = c.center_;
     c.syncedScale_ = absScale;
 
     const Collider::ShapeKey key = c.MakeShapeKey(absScale);
@@ -467,7 +487,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     }
 
     const bool turns = c.FollowsRotation();
-    const Vec3 position = turns ? centre : origin + c.center * absScale;
+    const Vec3 position = turns ? centre : origin + c.center_ * absScale;
     c.body_->setWorldTransform(bullet::MakeTransform(turns ? glm::normalize(rotation) : kQuatIdentity, position));
     if (!c.shape_) return;
     btVector3 mn, mx;
@@ -486,12 +506,16 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Collider* c : colliders_) {
-        if (!c->shapeBuilt_ || c->PoseChanged() || c->center != c->syncedCenter_ ||
+    // In the order they changed. Set to the same values again, a collider stays as it was (and
+    // may settle into the ray tree). Nothing a sync does puts a collider on the list.
+    for (Collider* c : changed_) c->changedIndex_ = -1;
+    for (Collider* c : changed_) {
+        if (!c->shapeBuilt_ || c->PoseChanged() || c->center_ != c->syncedCenter_ ||
             c->MakeShapeKey(c->syncedScale_) != c->shapeKey_) {
             SyncCollider(*c);
         }
     }
+    changed_.clear();
 }
 
 void PhysicsWorld::SyncIfStale() {

@@ -2,11 +2,11 @@
 // The scene's collision world on Bullet: every shown collider, the layer collision matrix,
 // trigger overlaps per physics step, ray casts, and the sweeps behind the character controller.
 //
-// Colliders follow their objects' transforms. Each physics step, ray cast and controller move
-// first brings the Bullet poses up to date with the objects (only colliders whose object chain
-// changed are touched), so something moved this frame is seen at once. That check reads every
-// collider's transform (some 30 us for 2,000 colliders), so many queries in a row with nothing
-// moving in between should share one: hold a QueryBatch around them.
+// Colliders follow their objects' transforms. A collider whose transform (or a parent's) or shape
+// changed goes on a list; each physics step, ray cast and controller move first syncs the Bullet
+// poses of the colliders on that list, so something moved this frame is seen at once, and a
+// query with nothing moved costs no sync at all. A QueryBatch still fixes what a run of queries
+// sees: the world as it was when the batch began.
 //
 // Rays search a compact tree of the colliders that have stopped moving (rebuilt at most every
 // half second) plus the ones that changed lately (one by one when few, else in a tree of their
@@ -67,12 +67,13 @@ public:
     /// Whether a sphere of `radius` at `center` overlaps a blocking collider (no triggers) in
     /// layerMask.
     bool CheckSphere(Vec3 center, float radius, uint32_t layerMask);
-    /// Brings every collider's Bullet pose and shape up to date with its object and fields.
+    /// Brings the Bullet pose and shape of every collider changed since the last sync up to date
+    /// with its object and fields.
     void SyncTransforms();
 
-    /// While one is alive, queries skip their own transform check: it syncs once when made. For
-    /// many ray casts in a row with nothing moved between them (moving a collider inside the
-    /// batch needs a SyncTransforms call to be seen).
+    /// While one is alive, queries skip their own sync: it syncs once when made. For many ray
+    /// casts in a row that must all see the same world (moving a collider inside the batch needs
+    /// a SyncTransforms call to be seen).
     class QueryBatch {
     public:
         explicit QueryBatch(PhysicsWorld& world);
@@ -114,6 +115,9 @@ private:
 
     void Add(Collider& c);
     void Remove(Collider& c);
+    /// Puts a collider on the list of those to sync (its transform or shape changed).
+    void MarkChanged(Collider& c);
+    void DropChanged(Collider& c);
     /// Takes the body out of Bullet (its shape is about to change).
     void DetachBody(Collider& c);
     /// Updates one collider's Bullet shape, pose and bounds from its object.
@@ -161,6 +165,7 @@ private:
     std::vector<Collider*> active_;      // colliders changed lately (not in rayTree_)
     RayTree moverTree_;                  // active_ as of its last build, while there are many
     std::vector<Collider*> bulletStale_;  // synced colliders whose Bullet box is out of date
+    std::vector<Collider*> changed_;     // colliders whose transform or shape changed since their sync
     std::vector<Collider*> newMovers_;   // active colliders that joined since moverTree_ was built
     bool moverTreeBuilt_ = false;
     bool moversMoved_ = false;           // active colliders synced since moverTree_ was fitted

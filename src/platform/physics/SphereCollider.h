@@ -10,11 +10,15 @@ public:
     static void Describe(TypeBuilder<SphereCollider>& t);
 
     /// Radius before the object's scale.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
 protected:
     ShapeKey MakeShapeKey(Vec3 worldScale) const override;
     std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key) override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace sq

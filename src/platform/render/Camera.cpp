@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneOrder.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderTexture.h"
@@ -33,23 +34,30 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 
 Camera* Camera::main() {
     Scene* s = Scene::Current();
-    if (!s) return nullptr;
+    return s ? main(*s) : nullptr;
+}
+
+Camera* Camera::main(const Scene& scene) {
     // The registry knows the shown cameras; with more than one tagged, the first in scene order
-    // is the main one, which only a walk over the scene tells.
+    // is the main one.
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    if (!registry) return nullptr;
+    // Asked for often (every frame by some): no list is made unless several are tagged.
     Camera* found = nullptr;
-    int tagged = 0;
-    if (const RenderRegistry* registry = s->GetSystem<RenderRegistry>()) {
-        for (Camera* c : registry->cameras()) {
-            if (!c->gameObject().CompareTag("MainCamera")) continue;
-            found = c;
-            ++tagged;
-        }
-        if (tagged <= 1) return found;
+    int count = 0;
+    for (Camera* c : registry->cameras()) {
+        if (!c->gameObject().CompareTag("MainCamera")) continue;
+        found = c;
+        ++count;
     }
-    for (Camera* c : s->FindActiveComponents<Camera>()) {
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (count <= 1) return found;
+    std::vector<Camera*> tagged;
+    for (Camera* c : registry->cameras()) {
+        if (c->gameObject().CompareTag("MainCamera")) tagged.push_back(c);
     }
-    return nullptr;
+    tagged.erase(std::remove_if(tagged.begin(), tagged.end(), [](const Camera* c) { return !c->isShown(); }),
+                 tagged.end());
+    return SceneOrder::First(tagged);
 }
 
 void Camera::OnShown() { scene().GetOrAddSystem<RenderRegistry>().Add(*this); }
@@ -58,8 +66,17 @@ void Camera::OnHidden() { scene().GetOrAddSystem<RenderRegistry>().Remove(*this)
 
 std::vector<Camera*> Camera::allCameras() {
     Scene* s = Scene::Current();
-    if (!s) return {};
-    std::vector<Camera*> cams = s->FindActiveComponents<Camera>();
+    return s ? allCameras(*s) : std::vector<Camera*>{};
+}
+
+std::vector<Camera*> Camera::allCameras(const Scene& scene) {
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    if (!registry) return {};
+    std::vector<Camera*> cams;
+    for (Camera* c : registry->cameras()) {
+        if (c->isShown()) cams.push_back(c);
+    }
+    SceneOrder::Sort(cams);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cams;
 }

@@ -28,10 +28,14 @@ public:
     static constexpr const char* kTypeName = "Camera";
     static void Describe(TypeBuilder<Camera>& t);
 
-    /// The first shown camera on an object tagged "MainCamera", or null.
+    /// The first shown camera on an object tagged "MainCamera" of the current scene, or null.
     static Camera* main();
-    /// Every shown camera, in draw order (depth, then scene order).
+    /// The same in a given scene.
+    static Camera* main(const Scene& scene);
+    /// Every shown camera of the current scene, in draw order (depth, then scene order).
     static std::vector<Camera*> allCameras();
+    /// The same in a given scene.
+    static std::vector<Camera*> allCameras(const Scene& scene);
 
     float fieldOfView = 60.f;        ///< vertical, degrees
     float nearClipPlane = 0.3f;

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshData.h"
+#include "platform/core/SceneOrder.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace sq {
@@ -106,10 +107,39 @@ Environment::Look Environment::CurrentLook() {
     return look;
 }
 
+namespace {
+// The first shown one of a registry list in scene order (marked ones are shown no more).
+template <class T>
+T* FirstShown(const std::vector<T*>& items) {
+    if (items.size() == 1) return items.front()->isShown() ? items.front() : nullptr;
+    std::vector<T*> shown;
+    for (T* t : items) {
+        if (t->isShown()) shown.push_back(t);
+    }
+    return SceneOrder::First(shown);
+}
+}  // namespace
+
+Light* Light::First(const Scene& scene) {
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    return registry ? FirstShown(registry->lights()) : nullptr;
+}
+
+void Light::OnShown() { scene().GetOrAddSystem<RenderRegistry>().Add(*this); }
+void Light::OnHidden() { scene().GetOrAddSystem<RenderRegistry>().Remove(*this); }
+
 Environment* Environment::Current() {
     Scene* s = Scene::Current();
-    return s ? s->FindActiveComponent<Environment>() : nullptr;
+    return s ? Current(*s) : nullptr;
 }
+
+Environment* Environment::Current(const Scene& scene) {
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    return registry ? FirstShown(registry->environments()) : nullptr;
+}
+
+void Environment::OnShown() { scene().GetOrAddSystem<RenderRegistry>().Add(*this); }
+void Environment::OnHidden() { scene().GetOrAddSystem<RenderRegistry>().Remove(*this); }
 
 void Environment::OnCreate() { skyMaterial(); }
 

@@ -60,6 +60,11 @@ public:
     }
     Color color{1.f, 0.945f, 0.839f, 1.f};  ///< warm sun, #FFF1D6
     float intensity = 0.65f;                ///< with the ambient, lit ground shows its own colour
+
+    /// The first shown light of the scene (in scene order), or null.
+    static Light* First(const Scene& scene);
+    void OnShown() override;
+    void OnHidden() override;
 };
 
 /// Scene-wide look: ambient light, fog and the sky. The sky's material carries "_Exposure".
@@ -69,6 +74,8 @@ public:
     static void Describe(TypeBuilder<Environment>& t);
     /// The first shown environment of the current scene, or null.
     static Environment* Current();
+    /// The first shown environment of the scene (in scene order), or null.
+    static Environment* Current(const Scene& scene);
 
     Color ambientSky{0.81f, 0.91f, 0.95f, 1.f};
     Color ambientGround{0.54f, 0.6f, 0.42f, 1.f};
@@ -108,6 +115,8 @@ public:
     /// The sky material (its "_Exposure" scales the sky's brightness).
     Material& skyMaterial();
     void OnCreate() override;
+    void OnShown() override;
+    void OnHidden() override;
 
 private:
     std::shared_ptr<Material> sky_;

@@ -8,7 +8,9 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneOrder.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer3D.h"
 
 namespace sq {
@@ -82,7 +84,12 @@ void ParticleBurst::Stop() {
     isPlaying_ = false;
 }
 
-void ParticleBurst::OnHidden() { Stop(); }
+void ParticleBurst::OnShown() { scene().GetOrAddSystem<RenderRegistry>().Add(*this); }
+
+void ParticleBurst::OnHidden() {
+    scene().GetOrAddSystem<RenderRegistry>().Remove(*this);
+    Stop();
+}
 
 void ParticleBurst::OnUpdate() {
     if (particles_.empty()) {
@@ -132,8 +139,16 @@ void ParticleBurst::AppendBillboards(std::vector<Billboard>& out) const {
 }
 
 void ParticleBurst::DrawAll(Scene& scene, const Camera& camera, const ViewParams& view, Renderer3D& renderer) {
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    if (!registry || registry->bursts().empty()) return;
+    // In scene order, as the billboards of one blend mode are drawn in the order given.
+    std::vector<ParticleBurst*> bursts;
+    for (ParticleBurst* p : registry->bursts()) {
+        if (p->isShown()) bursts.push_back(p);
+    }
+    SceneOrder::Sort(bursts);
     std::vector<Billboard> blended, added;
-    for (ParticleBurst* p : scene.FindActiveComponents<ParticleBurst>()) {
+    for (ParticleBurst* p : bursts) {
         if (!p->isPlaying()) continue;
         const uint32_t layerBit = 1u << (static_cast<uint32_t>(p->gameObject().layer()) & 31u);
         if ((static_cast<uint32_t>(camera.cullingMask) & layerBit) == 0) continue;

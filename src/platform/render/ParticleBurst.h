@@ -66,6 +66,7 @@ public:
     /// A scene may start with the burst playing ("isPlaying": true).
     void OnCreate() override;
     void OnUpdate() override;
+    void OnShown() override;
     /// A hidden burst drops its particles.
     void OnHidden() override;
 

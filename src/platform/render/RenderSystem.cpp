@@ -43,9 +43,9 @@ const std::vector<MeshRenderer*>& Renderers(const Scene& scene) {
 }
 
 // The camera the shadow map follows: the main one, else the first one drawn.
-Camera* ShadowCamera() {
-    if (Camera* main = Camera::main()) return main;
-    const std::vector<Camera*> all = Camera::allCameras();
+Camera* ShadowCamera(const Scene& scene) {
+    if (Camera* main = Camera::main(scene)) return main;
+    const std::vector<Camera*> all = Camera::allCameras(scene);
     return all.empty() ? nullptr : all.front();
 }
 
@@ -132,12 +132,12 @@ void RenderSystem::OnRender(Scene& scene) {
     lastFrame_ = now;
 
     LightParams light;
-    if (Light* l = scene.FindActiveComponent<Light>()) {
+    if (Light* l = Light::First(scene)) {
         light.dirToLight = -l->transform().forward();
         light.color = Rgb(l->color);
         light.intensity = l->intensity;
     }
-    if (Environment* env = Environment::Current()) {
+    if (Environment* env = Environment::Current(scene)) {
         const Environment::Look look = env->CurrentLook();
         light.skyAmbient = look.ambientSky;
         light.groundAmbient = look.ambientGround;
@@ -161,7 +161,7 @@ void RenderSystem::OnRender(Scene& scene) {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* cam : Camera::allCameras()) {
+    for (Camera* cam : Camera::allCameras(scene)) {
         ++stats_.cameras;
         DrawCamera(scene, *cam, light);
     }
@@ -177,7 +177,7 @@ void RenderSystem::OnRender(Scene& scene) {
 void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
     shadow_ = {};
     renderer_->SetShadow(shadow_);
-    Camera* cam = quality_.shadowMap ? ShadowCamera() : nullptr;
+    Camera* cam = quality_.shadowMap ? ShadowCamera(scene) : nullptr;
     if (!cam) return;
     if (shadowMap_ && (shadowMap_->generation() != GlGeneration() || shadowMap_->Size() != quality_.shadowMapSize)) {
         shadowMap_.reset();
@@ -226,32 +226,52 @@ void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
 }
 
 void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light) {
+    RunPreCull(cam);
+    RenderTarget* target = TargetOf(cam);
+    ClearWhole(cam, target);
+    ViewParams view = MakeView(cam, target);
+    FogParams fog;
+    SkyParams sky;
+    const float night = MakeFogAndSky(scene, cam, fog, sky);
+    if (sky.on) view.clear = Vec4(sky.horizon * sky.exposure, 1.f);
+    const auto planes = cam.FrustumPlanes();
+    GatherPointLights(scene, cam, planes, view.cameraPos, night);
+    GatherItems(scene, cam, planes);
+    renderer_->Draw(view, light, fog, sky, items_);
+    ParticleBurst::DrawAll(scene, cam, view, *renderer_);
+}
+
+void RenderSystem::RunPreCull(Camera& cam) {
     for (const auto& c : cam.gameObject().components()) {
         if (auto* l = dynamic_cast<CameraListener*>(c.get()); l && c->isShown()) {
             Guarded(c.get(), "camera pre-cull", [l] { l->OnCameraPreCull(); });
         }
     }
-    RenderTarget* target = nullptr;
-    if (cam.targetTexture) {
-        cam.targetTexture->SetSamples(quality_.samples);
-        target = &cam.targetTexture->target();
-    } else {
-        target = screen_.get();
-    }
-    if (auto clear = cam.TakeFullClear()) {
-        if (target) {
-            target->Bind();
-        } else {
-            RenderTarget::BindDefault();
-        }
-        const Int2 size = cam.targetSize();
-        glViewport(0, 0, size.x, size.y);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(clear->r, clear->g, clear->b, clear->a);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+}
 
+RenderTarget* RenderSystem::TargetOf(Camera& cam) {
+    if (!cam.targetTexture) return screen_.get();
+    cam.targetTexture->SetSamples(quality_.samples);
+    return &cam.targetTexture->target();
+}
+
+void RenderSystem::ClearWhole(Camera& cam, RenderTarget* target) {
+    auto clear = cam.TakeFullClear();
+    if (!clear) return;
+    if (target) {
+        target->Bind();
+    } else {
+        RenderTarget::BindDefault();
+    }
+    const Int2 size = cam.targetSize();
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear->r, clear->g, clear->b, clear->a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+ViewParams RenderSystem::MakeView(Camera& cam, RenderTarget* target) {
     ViewParams view;
     view.view = cam.worldToCameraMatrix();
     view.proj = cam.projectionMatrix();
@@ -263,11 +283,12 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
     view.clearDepth = cam.clearFlags != CameraClear::Nothing;
     view.clear = cam.backgroundColor.ToVec4();
     view.target = target;
+    return view;
+}
 
-    FogParams fog;
-    SkyParams sky;
+float RenderSystem::MakeFogAndSky(const Scene& scene, const Camera& cam, FogParams& fog, SkyParams& sky) {
     float night = 0.f;
-    if (Environment* env = Environment::Current()) {
+    if (Environment* env = Environment::Current(scene)) {
         const Environment::Look look = env->CurrentLook();
         night = look.night;
         fog.on = env->fog;
@@ -282,9 +303,11 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
         fog.toSky = cam.clearFlags == CameraClear::Sky;
     }
     sky.on = cam.clearFlags == CameraClear::Sky;
-    if (sky.on) view.clear = Vec4(sky.horizon * sky.exposure, 1.f);
+    return night;
+}
 
-    const auto planes = cam.FrustumPlanes();
+void RenderSystem::GatherPointLights(const Scene& scene, const Camera& cam, const std::array<Plane, 6>& planes,
+                                     Vec3 cameraPos, float night) {
     // The nearest lit point lights whose reach this view sees.
     points_.clear();
     if (const RenderRegistry* registry = scene.GetSystem<RenderRegistry>()) {
@@ -294,7 +317,7 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
             if (!(strength > 0.f) || (cam.cullingMask & (1 << p->gameObject().layer())) == 0) continue;
             const Vec3 at = p->transform().position();
             if (!TestPlanesAABB(planes, Bounds{at, Vec3(p->range)})) continue;
-            near.emplace_back(Distance(at, view.cameraPos) - p->range,
+            near.emplace_back(Distance(at, cameraPos) - p->range,
                               PointLightParams{at, p->range, Rgb(p->color) * strength});
         }
         std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -304,7 +327,9 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
     }
     stats_.pointLights = static_cast<int>(points_.size());
     renderer_->SetPointLights(points_);
+}
 
+void RenderSystem::GatherItems(const Scene& scene, const Camera& cam, const std::array<Plane, 6>& planes) {
     const bool shadowMapOn = shadow_.depthTexture != 0;
     items_.clear();
     // The registry lists the shown renderers (no walk over the scene).
@@ -320,8 +345,6 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
         AddItems(*r, items_);
         ++stats_.itemsDrawn;
     }
-    renderer_->Draw(view, light, fog, sky, items_);
-    ParticleBurst::DrawAll(scene, cam, view, *renderer_);
 }
 
 }  // namespace sq

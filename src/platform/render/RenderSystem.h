@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
+#include "platform/math/MathTypes.h"
+#include "platform/math/Plane.h"
 #include "platform/render/FrameTimeWatch.h"
 #include "platform/render/RenderParams.h"
 
@@ -63,6 +66,21 @@ public:
 private:
     void DrawShadowMap(Scene& scene, const LightParams& light);
     void DrawCamera(Scene& scene, Camera& cam, const LightParams& light);
+    // The steps of one camera's drawing, in order.
+    /// The camera's own pre-cull calls (listeners on its object).
+    void RunPreCull(Camera& cam);
+    /// Its render texture, or the screen's multisampled target (null: the default framebuffer).
+    RenderTarget* TargetOf(Camera& cam);
+    /// The full clear a camera was asked for, over its whole target.
+    void ClearWhole(Camera& cam, RenderTarget* target);
+    ViewParams MakeView(Camera& cam, RenderTarget* target);
+    /// Fog and sky from the scene's environment; returns how far night has fallen (0..1).
+    float MakeFogAndSky(const Scene& scene, const Camera& cam, FogParams& fog, SkyParams& sky);
+    /// The nearest lit point lights the view sees, handed to the renderer.
+    void GatherPointLights(const Scene& scene, const Camera& cam, const std::array<Plane, 6>& planes,
+                           Vec3 cameraPos, float night);
+    /// The draw items of the renderers the camera sees, into items_.
+    void GatherItems(const Scene& scene, const Camera& cam, const std::array<Plane, 6>& planes);
     RenderTarget* ScreenTarget();
 
     bool gl_ = false;

@@ -31,11 +31,6 @@ void TweenCore::SetTarget(SceneObject& object, Component* component) {
     component_ = component;
 }
 
-void TweenCore::SetTrack(std::function<void()> start, std::function<void(float)> apply) {
-    start_ = std::move(start);
-    apply_ = std::move(apply);
-}
-
 void TweenCore::AppendInterval(double seconds) {
     if (seconds > 0.0) duration_ += seconds;
 }
@@ -72,7 +67,7 @@ bool TweenCore::Forward() const {
 
 void TweenCore::Start() {
     started_ = true;
-    if (start_) start_();
+    if (track_) track_->Start();
     BeginLoop();
 }
 
@@ -141,7 +136,7 @@ void TweenCore::ApplyAt(double loopTime) {
 }
 
 void TweenCore::Apply(float progress) {
-    if (apply_) apply_(EaseAt(ease_, progress));
+    if (track_) track_->Apply(EaseAt(ease_, progress));
 }
 
 bool TweenCore::FireSteps(double playhead) {

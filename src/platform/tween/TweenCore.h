@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Callback.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenTrack.h"
 
 namespace sq {
 
@@ -29,9 +30,8 @@ public:
     // --- Set up by the Tweens functions ---
     /// The object it moves, or the component on it; the tween drops itself when that goes.
     void SetTarget(SceneObject& object, Component* component = nullptr);
-    /// `start` reads the start values when the tween starts; `apply` sets the target at an eased
-    /// progress (0 = start values, 1 = end values).
-    void SetTrack(std::function<void()> start, std::function<void(float)> apply);
+    /// What the tween moves (see TweenTrack).
+    void SetTrack(std::unique_ptr<TweenTrack> track) { track_ = std::move(track); }
     /// Lengthens a sequence by a pause.
     void AppendInterval(double seconds);
     /// Adds a step at a sequence's current end.
@@ -83,8 +83,7 @@ private:
     bool targetIsComponent_ = false;
     Ref<SceneObject> object_;
     Ref<Component> component_;
-    std::function<void()> start_;
-    std::function<void(float)> apply_;
+    std::unique_ptr<TweenTrack> track_;
 
     std::vector<Step> steps_;
     size_t cursor_ = 0;  // steps before it (forward) or from it on (backward) ran this loop

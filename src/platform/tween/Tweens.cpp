@@ -9,7 +9,6 @@
 #include "platform/tween/CatmullRomPath.h"
 #include "platform/tween/TweenCore.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/ui/Graphic.h"
 
 namespace sq::Tweens {
 namespace {
@@ -30,76 +29,52 @@ Quat MixRotation(Quat a, Quat b, float e) {
     return Slerp(a, b, e);
 }
 
-// A tween of one target: `Track` has Start() (read the start values) and Apply(eased progress).
+// A tween of one target, moved by its track.
 template <class Track>
 Tween Make(SceneObject& object, Component* component, float duration, Track track) {
     std::shared_ptr<TweenCore> core = object.scene().GetOrAddSystem<TweenSystem>().Add(duration, object, component);
-    auto shared = std::make_shared<Track>(std::move(track));
-    core->SetTrack([shared] { shared->Start(); }, [shared](float e) { shared->Apply(e); });
+    core->SetTrack(std::make_unique<Track>(std::move(track)));
     return Tween(core);
 }
 
-struct ColorTrack {
-    Ref<Graphic> graphic;
-    ::sq::Color to;
-    ::sq::Color from;
-    void Start() {
-        if (Graphic* g = graphic.get()) from = g->color;
-    }
-    void Apply(float e) {
-        Graphic* g = graphic.get();
-        if (!g) return;
-        g->color = ::sq::Color(Mix(from.ToVec4(), to.ToVec4(), e));
-    }
-};
-
-struct AlphaTrack {
-    Ref<Graphic> graphic;
-    float to = 0.f;
-    float from = 0.f;
-    void Start() {
-        if (Graphic* g = graphic.get()) from = g->color.a;
-    }
-    void Apply(float e) {
-        if (Graphic* g = graphic.get()) g->color.a = Mix(from, to, e);
-    }
-};
-
-struct ScaleTrack {
+struct ScaleTrack final : TweenTrack {
+    ScaleTrack(SceneObject* o, Vec3 t, Vec3 f) : object(o), to(t), from(f) {}
     Ref<SceneObject> object;
     Vec3 to{1.f};
     Vec3 from{1.f};
-    void Start() {
+    void Start() override {
         if (SceneObject* o = object.get()) from = o->transform().localScale();
     }
-    void Apply(float e) {
+    void Apply(float e) override {
         if (SceneObject* o = object.get()) o->transform().SetLocalScale(Mix(from, to, e));
     }
 };
 
-struct MoveLocalTrack {
+struct MoveLocalTrack final : TweenTrack {
+    MoveLocalTrack(SceneObject* o, Vec3 t, Vec3 f) : object(o), to(t), from(f) {}
     Ref<SceneObject> object;
     Vec3 to{0.f};
     Vec3 from{0.f};
-    void Start() {
+    void Start() override {
         if (SceneObject* o = object.get()) from = o->transform().localPosition();
     }
-    void Apply(float e) {
+    void Apply(float e) override {
         if (SceneObject* o = object.get()) o->transform().SetLocalPosition(Mix(from, to, e));
     }
 };
 
-struct RotateTrack {
+struct RotateTrack final : TweenTrack {
+    RotateTrack(SceneObject* o, Quat t, bool w, Quat f) : object(o), to(t), world(w), from(f) {}
     Ref<SceneObject> object;
     Quat to = kQuatIdentity;
     bool world = false;
     Quat from = kQuatIdentity;
-    void Start() {
+    void Start() override {
         SceneObject* o = object.get();
         if (!o) return;
         from = world ? o->transform().rotation() : o->transform().localRotation();
     }
-    void Apply(float e) {
+    void Apply(float e) override {
         SceneObject* o = object.get();
         if (!o) return;
         const Quat q = MixRotation(from, to, e);
@@ -111,12 +86,13 @@ struct RotateTrack {
     }
 };
 
-struct PathTrack {
+struct PathTrack final : TweenTrack {
+    PathTrack(SceneObject* o, std::vector<Vec3> p, PathOptions opts) : object(o), points(std::move(p)), options(opts) {}
     Ref<SceneObject> object;
     std::vector<Vec3> points;
     PathOptions options;
     std::optional<CatmullRomPath> path;
-    void Start() {
+    void Start() override {
         SceneObject* o = object.get();
         if (!o) return;
         std::vector<Vec3> all;
@@ -125,7 +101,7 @@ struct PathTrack {
         all.insert(all.end(), points.begin(), points.end());
         path.emplace(std::move(all), options.samplesPerSegment);
     }
-    void Apply(float e) {
+    void Apply(float e) override {
         SceneObject* o = object.get();
         if (!o || !path) return;
         const float distance = e >= 1.f ? path->length() : e * path->length();
@@ -138,28 +114,19 @@ struct PathTrack {
     }
 };
 
-struct ValueTrack {
+struct ValueTrack final : TweenTrack {
+    ValueTrack(float f, float t, Callback<float> s) : from(f), to(t), setter(std::move(s)) {}
     float from = 0.f;
     float to = 0.f;
     Callback<float> setter;
-    void Start() {}
-    void Apply(float e) { setter(Mix(from, to, e)); }
+    void Apply(float e) override { setter(Mix(from, to, e)); }
 };
 
 }  // namespace
 
-Tween Color(Graphic& graphic, ::sq::Color to, float duration) {
-    return Make(graphic.gameObject(), &graphic, duration, ColorTrack{&graphic, to, graphic.color});
-}
-
-Tween Alpha(Graphic& graphic, float to, float duration) {
-    return Make(graphic.gameObject(), &graphic, duration,
-                AlphaTrack{&graphic, to, graphic.color.a});
-}
-
 Tween Scale(SceneObject& object, Vec3 to, float duration) {
     return Make(object, nullptr, duration,
-                ScaleTrack{&object, to, object.transform().localScale()});
+                ScaleTrack(&object, to, object.transform().localScale()));
 }
 
 Tween Rotate(SceneObject& object, Vec3 eulerTo, float duration) {
@@ -168,7 +135,7 @@ Tween Rotate(SceneObject& object, Vec3 eulerTo, float duration) {
 
 Tween Rotate(SceneObject& object, Quat to, float duration) {
     return Make(object, nullptr, duration,
-                RotateTrack{&object, to, false, object.transform().localRotation()});
+                RotateTrack(&object, to, false, object.transform().localRotation()));
 }
 
 Tween RotateWorld(SceneObject& object, Vec3 eulerTo, float duration) {
@@ -177,12 +144,12 @@ Tween RotateWorld(SceneObject& object, Vec3 eulerTo, float duration) {
 
 Tween RotateWorld(SceneObject& object, Quat to, float duration) {
     return Make(object, nullptr, duration,
-                RotateTrack{&object, to, true, object.transform().rotation()});
+                RotateTrack(&object, to, true, object.transform().rotation()));
 }
 
 Tween MoveLocal(SceneObject& object, Vec3 to, float duration) {
     return Make(object, nullptr, duration,
-                MoveLocalTrack{&object, to, object.transform().localPosition()});
+                MoveLocalTrack(&object, to, object.transform().localPosition()));
 }
 
 Tween LocalPath(SceneObject& object, std::vector<Vec3> points, float duration,
@@ -197,11 +164,11 @@ Tween LocalPath(SceneObject& object, std::vector<Vec3> points, float duration,
         options.samplesPerSegment = 1;
     }
     return Make(object, nullptr, duration,
-                PathTrack{&object, std::move(points), options, std::nullopt});
+                PathTrack(&object, std::move(points), options));
 }
 
 Tween Value(Component& owner, float from, float to, float duration, Callback<float> setter) {
-    return Make(owner.gameObject(), &owner, duration, ValueTrack{from, to, std::move(setter)});
+    return Make(owner.gameObject(), &owner, duration, ValueTrack(from, to, std::move(setter)));
 }
 
 TweenSequence Sequence(Scene& scene) {

@@ -1,9 +1,10 @@
 #pragma once
 // Starting tweens: one function per kind, each returning a fluent handle, e.g.
-//   Tweens::Alpha(flash, 1.f, 0.05f).SetEase(Ease::OutExpo).SetLoops(2, LoopType::Yoyo);
+//   Tweens::Scale(icon, Vec3(1.2f), 0.05f).SetEase(Ease::OutExpo).SetLoops(2, LoopType::Yoyo);
 //   Tweens::Sequence().AppendInterval(0.5f).AppendCallback(Callback<>::Bind(this, &Popup::Show));
 // Start values are read when a tween starts (its first advance after the delay), so a tween
-// from "where it is now" follows whatever moved the target meanwhile.
+// from "where it is now" follows whatever moved the target meanwhile. The tweens of a widget's
+// colour are the UI's (platform/ui/GraphicTweens.h).
 #include <vector>
 
 #include "platform/core/Callback.h"
@@ -14,7 +15,6 @@
 namespace sq {
 
 class Component;
-class Graphic;
 class Scene;
 class SceneObject;
 
@@ -28,10 +28,6 @@ struct PathOptions {
 
 namespace Tweens {
 
-/// A widget's colour, all four channels.
-Tween Color(Graphic& graphic, ::sq::Color to, float duration);
-/// A widget's colour alpha (its r, g, b stay as they are).
-Tween Alpha(Graphic& graphic, float to, float duration);
 /// An object's local scale.
 Tween Scale(SceneObject& object, Vec3 to, float duration);
 /// An object's local rotation, the shortest way to the Euler angles (degrees).

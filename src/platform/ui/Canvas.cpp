@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/UiRegistry.h"
 #include "platform/ui/WidgetRect.h"
 
 namespace sq {
+
+void Canvas::OnShown() { scene().GetOrAddSystem<UiRegistry>().Add(*this); }
+void Canvas::OnHidden() { scene().GetOrAddSystem<UiRegistry>().Remove(*this); }
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)

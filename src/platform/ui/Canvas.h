@@ -31,6 +31,9 @@ public:
     Vec2 CanvasToScreen(Vec2 canvasPoint) const { return canvasPoint * scaleFactor(); }
     Vec2 ScreenToCanvas(Vec2 screenPoint) const { return screenPoint / scaleFactor(); }
     WidgetRect* rectTransform() const;
+
+    void OnShown() override;
+    void OnHidden() override;
 };
 
 }  // namespace sq

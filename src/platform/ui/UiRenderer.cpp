@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneOrder.h"
 #include "platform/core/Screen.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderSystem.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiFonts.h"
+#include "platform/ui/UiRegistry.h"
 #include "platform/ui/WidgetRect.h"
 
 namespace sq {
@@ -96,10 +98,14 @@ UiRenderer& UiRenderer::Install(Scene& scene) {
 
 void UiRenderer::Draw(Scene& scene) {
     stats_ = {};
-    std::vector<Canvas*> canvases = scene.FindActiveComponents<Canvas>();
-    canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](Canvas* c) { return !c->isShown(); }),
-                   canvases.end());
+    const UiRegistry* registry = scene.GetSystem<UiRegistry>();
+    if (!registry) return;
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : registry->canvases()) {
+        if (c->isShown()) canvases.push_back(c);
+    }
     if (canvases.empty()) return;
+    SceneOrder::Sort(canvases);  // equal sorting orders draw in scene order
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     if (!batch_) batch_ = std::make_unique<SpriteBatch>();

@@ -132,6 +132,89 @@ TEST_F(CoreTest, PerTypeOrderComesBeforeSceneOrderInEveryPhase) {
     EXPECT_EQ(TakeTrace(), expected);
 }
 
+// ---- Phase lists by the calls a type has ---------------------------------------------------------
+
+// Each records only the calls it has of its own.
+class UpdateOnly : public Component {
+public:
+    static constexpr const char* kTypeName = "UpdateOnly";
+    void OnUpdate() override { Record(gameObject().name() + ":update"); }
+};
+class LateOnly : public Component {
+public:
+    static constexpr const char* kTypeName = "LateOnly";
+    static void Describe(TypeBuilder<LateOnly>& t) { t.Order(-5); }
+    void OnLateUpdate() override { Record(gameObject().name() + ":late"); }
+};
+class PhysicsOnly : public Component {
+public:
+    static constexpr const char* kTypeName = "PhysicsOnly";
+    void OnPhysicsStep() override { Record(gameObject().name() + ":physics"); }
+};
+// Has the update only through its base: it must still be called.
+class InheritsUpdate : public UpdateOnly {
+public:
+    static constexpr const char* kTypeName = "InheritsUpdate";
+};
+class Quiet : public Component {
+public:
+    static constexpr const char* kTypeName = "Quiet";
+};
+
+TEST(PhaseCalls, ATypeHasAPhaseExactlyWhenItOrABaseOverridesItsCall) {
+    const struct {
+        const char* name;
+        const ComponentType& type;
+        bool updates, lateUpdates, physicsSteps;
+    } cases[] = {
+        {"update only", TypeRegistry::Ensure<UpdateOnly>(), true, false, false},
+        {"after-update only", TypeRegistry::Ensure<LateOnly>(), false, true, false},
+        {"physics step only", TypeRegistry::Ensure<PhysicsOnly>(), false, false, true},
+        {"update through its base", TypeRegistry::Ensure<InheritsUpdate>(), true, false, false},
+        {"none", TypeRegistry::Ensure<Quiet>(), false, false, false},
+        {"all three", TypeRegistry::Ensure<Probe>(), true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.type.updates, c.updates);
+        EXPECT_EQ(c.type.lateUpdates, c.lateUpdates);
+        EXPECT_EQ(c.type.physicsSteps, c.physicsSteps);
+    }
+}
+
+TEST_F(CoreTest, ComponentsWithSomePhasesKeepTypeThenSceneOrderInEach) {
+    SetStep(GameTime::kFixedDeltaTime);  // exactly one physics step in the frame
+    scene().CreateObject("U1").AddComponent<UpdateOnly>();
+    SceneObject& mixed = scene().CreateObject("M");
+    mixed.AddComponent<Quiet>();
+    mixed.AddComponent<LateOnly>();
+    mixed.AddComponent<PhysicsOnly>();
+    scene().CreateObject("P1").AddComponent<Probe>();
+    scene().CreateObject("I1").AddComponent<InheritsUpdate>();
+    scene().CreateObject("L1").AddComponent<LateOnly>();
+    StepFrames(1);  // first frames
+    ClearTrace();
+
+    StepFrames(1);
+
+    EXPECT_EQ(TakeTrace(), Lines({"M:physics", "P1:physics", "U1:update", "P1:update", "I1:update", "M:late",
+                                  "L1:late", "P1:late"}));
+}
+
+TEST_F(CoreTest, AComponentAddedWithOnlyOnePhaseIsCalledFromItsNextPhaseAndNotAfterItGoes) {
+    SceneObject& o = scene().CreateObject("O");
+    StepFrames(1);
+    o.AddComponent<UpdateOnly>();
+    scene().CreateObject("L").AddComponent<LateOnly>();
+    ClearTrace();
+    StepFrames(1);
+    EXPECT_EQ(TakeTrace(), Lines({"O:update", "L:late"}));
+    // Marked for destroy, it takes no further calls; its list goes on without it.
+    scene().Destroy(*o.GetComponent<UpdateOnly>());
+    StepFrames(2);
+    EXPECT_EQ(TakeTrace(), Lines({"L:late", "L:late"}));
+}
+
 // ---- Loading: creation, shown and first frame ---------------------------------------------------
 
 struct LoadCase {

@@ -65,7 +65,7 @@ TEST_P(ControllerStepTest, ClimbsLedgesUpToStepOffsetOnly) {
         EXPECT_TRUE(cc.isGrounded());
     } else {
         EXPECT_NEAR(Feet(cc).y, kSkin, kHeightTolerance);
-        EXPECT_NEAR(Feet(cc).x, 2.f - cc.radius - kSkin, 0.01f);
+        EXPECT_NEAR(Feet(cc).x, 2.f - cc.radius() - kSkin, 0.01f);
         EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides));
     }
 }
@@ -82,7 +82,7 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallHitAt45Degrees) {
     const float speed = 4.f;
     const Vec3 diagonal = Normalize(Vec3(1.f, 0.f, 1.f)) * speed;
     Walk(cc, diagonal, 2.f);
-    EXPECT_NEAR(Feet(cc).x, 2.f - cc.radius - kSkin, 0.01f);
+    EXPECT_NEAR(Feet(cc).x, 2.f - cc.radius() - kSkin, 0.01f);
     // Along the wall it keeps the whole of its along-wall speed.
     EXPECT_NEAR(Feet(cc).z, diagonal.z * 2.f, 0.05f);
     EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides));
@@ -124,7 +124,7 @@ TEST_P(ControllerSlopeTest, WalksUpSlopesUpToSlopeLimitOnly) {
         EXPECT_TRUE(cc.isGrounded());
         // On the ramp surface, not floating above or sunk into it.
         const float surface = (Feet(cc).z - 2.f) * std::tan(rad);
-        const float footGap = cc.radius / std::cos(rad) - cc.radius;  // the round foot meets a slope early
+        const float footGap = cc.radius() / std::cos(rad) - cc.radius();  // the round foot meets a slope early
         EXPECT_NEAR(climbed, surface + footGap, 0.03f);
     } else {
         EXPECT_LT(climbed, kSkin + 0.03f);
@@ -144,9 +144,9 @@ TEST_F(CharacterControllerTest, PitchedObjectKeepsItsCapsuleUpright) {
     Walk(cc, Vec3(0.f), 1.f);
     EXPECT_NEAR(Feet(cc).y, kSkin, kHeightTolerance);
     const Bounds b = cc.bounds();
-    EXPECT_NEAR(b.size().y, cc.height, 1e-4f);
-    EXPECT_NEAR(b.size().x, 2.f * cc.radius, 1e-4f);
-    EXPECT_NEAR(b.center.y, Feet(cc).y + cc.center.y, 1e-4f);
+    EXPECT_NEAR(b.size().y, cc.height(), 1e-4f);
+    EXPECT_NEAR(b.size().x, 2.f * cc.radius(), 1e-4f);
+    EXPECT_NEAR(b.center.y, Feet(cc).y + cc.center().y, 1e-4f);
 }
 
 TEST_F(CharacterControllerTest, JumpIntoCeilingStopsBelowIt) {
@@ -155,7 +155,7 @@ TEST_F(CharacterControllerTest, JumpIntoCeilingStopsBelowIt) {
     CharacterController& cc = AddController("Player", Vec3(0.f, kSkin, 0.f));
     const CollisionFlags f = cc.Move(Vec3(0.f, 5.f, 0.f));
     EXPECT_TRUE(HasFlag(f, CollisionFlags::Above));
-    EXPECT_NEAR(Feet(cc).y + cc.height, 2.f - kSkin, kHeightTolerance);
+    EXPECT_NEAR(Feet(cc).y + cc.height(), 2.f - kSkin, kHeightTolerance);
 }
 
 TEST_F(CharacterControllerTest, SeesAColliderMovedThisFrame) {
@@ -165,7 +165,7 @@ TEST_F(CharacterControllerTest, SeesAColliderMovedThisFrame) {
     StepFrames(2);  // the door is known where it was
     door.transform().SetPosition(Vec3(0.f, 1.5f, 1.f));  // face at z = 0.75
     cc.Move(Vec3(0.f, -0.01f, 3.f));
-    EXPECT_NEAR(Feet(cc).z, 0.75f - cc.radius - kSkin, 0.01f);
+    EXPECT_NEAR(Feet(cc).z, 0.75f - cc.radius() - kSkin, 0.01f);
 }
 
 TEST_F(CharacterControllerTest, PlatformRisenIntoItLiftsItOut) {

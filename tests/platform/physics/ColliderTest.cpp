@@ -52,15 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColliderTest, DefaultsAreTheUsualOnes) {
     SceneObject& o = scene().CreateObject("o");
-    EXPECT_EQ(o.AddComponent<BoxCollider>()->size, Vec3(1.f));
-    EXPECT_EQ(o.AddComponent<SphereCollider>()->radius, 0.5f);
+    EXPECT_EQ(o.AddComponent<BoxCollider>()->size(), Vec3(1.f));
+    EXPECT_EQ(o.AddComponent<SphereCollider>()->radius(), 0.5f);
     auto* capsule = o.AddComponent<CapsuleCollider>();
-    EXPECT_EQ(capsule->radius, 0.5f);
-    EXPECT_EQ(capsule->height, 2.f);
+    EXPECT_EQ(capsule->radius(), 0.5f);
+    EXPECT_EQ(capsule->height(), 2.f);
     auto* cc = o.AddComponent<CharacterController>();
-    EXPECT_EQ(cc->radius, 0.3f);
-    EXPECT_EQ(cc->height, 1.6f);
-    EXPECT_EQ(cc->center, Vec3(0.f, 0.8f, 0.f));
+    EXPECT_EQ(cc->radius(), 0.3f);
+    EXPECT_EQ(cc->height(), 1.6f);
+    EXPECT_EQ(cc->center(), Vec3(0.f, 0.8f, 0.f));
     EXPECT_EQ(cc->stepOffset, 0.3f);
     EXPECT_EQ(cc->slopeLimit, 45.f);
     EXPECT_EQ(cc->skinWidth, 0.02f);

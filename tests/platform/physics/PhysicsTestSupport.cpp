@@ -16,7 +16,7 @@ BoxCollider& PhysicsFixture::AddBox(const std::string& name, Vec3 position, Vec3
     SceneObject& o = scene().CreateObject(name);
     o.transform().SetPosition(position);
     auto* b = o.AddComponent<BoxCollider>();
-    b->size = size;
+    b->SetSize(size);
     b->isTrigger = trigger;
     return *b;
 }
@@ -25,7 +25,7 @@ SphereCollider& PhysicsFixture::AddSphere(const std::string& name, Vec3 position
     SceneObject& o = scene().CreateObject(name);
     o.transform().SetPosition(position);
     auto* s = o.AddComponent<SphereCollider>();
-    s->radius = radius;
+    s->SetRadius(radius);
     s->isTrigger = trigger;
     return *s;
 }

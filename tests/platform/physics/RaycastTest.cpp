@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <utility>
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Vec3(-10.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), 8.f, Vec3(-1.f, 0.f, 0.f)},
         ShapeCase{"BoxCenterOffsetTurnsWithObject",
                   [](Scene& s) {
-                      Make<BoxCollider>(s, Vec3(0.f), Vec3(0.f, 90.f, 0.f)).center = Vec3(0.f, 0.f, 3.f);
+                      Make<BoxCollider>(s, Vec3(0.f), Vec3(0.f, 90.f, 0.f)).SetCenter(Vec3(0.f, 0.f, 3.f));
                   },
                   // Local +Z is world +X after the turn: the box sits at x = 3.
                   Vec3(3.f, 10.f, 0.f), kDown, 9.5f, kUp},
@@ -161,7 +162,7 @@ TEST_F(RaycastTest, SeesChangesMadeThisFrameWithoutAStep) {
     ASSERT_TRUE(physics().Raycast(Vec3(0.f), fwd, 100.f, PhysicsWorld::kAllLayers, hit));
     EXPECT_NEAR(hit.distance, 29.f, kRayTolerance) << "moved";
 
-    box.size = Vec3(10.f);
+    box.SetSize(Vec3(10.f));
     ASSERT_TRUE(physics().Raycast(Vec3(0.f), fwd, 100.f, PhysicsWorld::kAllLayers, hit));
     EXPECT_NEAR(hit.distance, 25.f, kRayTolerance) << "resized";
 
@@ -173,6 +174,115 @@ TEST_F(RaycastTest, SeesChangesMadeThisFrameWithoutAStep) {
     box.SetEnabled(true);
     scene().Destroy(box.gameObject());
     EXPECT_FALSE(physics().Raycast(Vec3(0.f), fwd, 100.f, PhysicsWorld::kAllLayers, hit)) << "marked for destroy";
+}
+
+// A sphere of radius 1 on the object "S", under a parent "P" at the origin; each case changes
+// something after a first ray has synced the world, and the next ray along +z from the origin
+// must see the change (the distance to the first surface hit, or no hit).
+struct ChangeCase {
+    const char* name;
+    std::function<void(Scene& s, SceneObject& parent, SceneObject& other, SphereCollider& sphere)> change;
+    bool hits;
+    float distance;
+};
+
+class RaycastChangeTest : public RaycastTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(RaycastChangeTest, ARayAfterAChangeSeesIt) {
+    const ChangeCase& c = GetParam();
+    SceneObject& parent = scene().CreateObject("P");
+    SceneObject& other = scene().CreateObject("Q");
+    other.transform().SetPosition(Vec3(0.f, 50.f, 0.f));
+    SceneObject& child = scene().CreateObject("S", &parent);
+    child.transform().SetLocalPosition(Vec3(0.f, 0.f, 10.f));
+    SphereCollider& sphere = *child.AddComponent<SphereCollider>();
+    sphere.SetRadius(1.f);
+    RaycastHit hit;
+    const Vec3 fwd(0.f, 0.f, 1.f);
+    ASSERT_TRUE(physics().Raycast(Vec3(0.f), fwd, 100.f, PhysicsWorld::kAllLayers, hit));
+    ASSERT_NEAR(hit.distance, 9.f, kRayTolerance);
+
+    c.change(scene(), parent, other, sphere);
+    ASSERT_EQ(physics().Raycast(Vec3(0.f), fwd, 100.f, PhysicsWorld::kAllLayers, hit), c.hits);
+    if (c.hits) {
+        EXPECT_NEAR(hit.distance, c.distance, kRayTolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RaycastChangeTest,
+    ::testing::Values(
+        ChangeCase{"ParentMoved", [](Scene&, SceneObject& p, SceneObject&, SphereCollider&) {
+                       p.transform().SetPosition(Vec3(0.f, 0.f, 5.f));
+                   }, true, 14.f},
+        ChangeCase{"ParentScaled", [](Scene&, SceneObject& p, SceneObject&, SphereCollider&) {
+                       p.transform().SetLocalScale(Vec3(2.f));  // centre at 20, radius 2
+                   }, true, 18.f},
+        ChangeCase{"ParentTurnedAway", [](Scene&, SceneObject& p, SceneObject&, SphereCollider&) {
+                       p.transform().SetEulerAngles(Vec3(0.f, 90.f, 0.f));
+                   }, false, 0.f},
+        ChangeCase{"ReparentedKeepingWorldPose", [](Scene&, SceneObject&, SceneObject& q, SphereCollider& s) {
+                       s.gameObject().SetParent(&q);
+                       q.transform().SetPosition(Vec3(0.f, 50.f, 50.f));  // its new parent moves it
+                   }, true, 59.f},
+        ChangeCase{"ReparentedKeepingLocalPose", [](Scene&, SceneObject&, SceneObject& q, SphereCollider& s) {
+                       s.gameObject().SetParent(&q, false);  // local (0, 0, 10) under (0, 50, 0)
+                   }, false, 0.f},
+        ChangeCase{"OldParentMovedAfterReparenting", [](Scene&, SceneObject& p, SceneObject& q, SphereCollider& s) {
+                       s.gameObject().SetParent(&q);
+                       p.transform().SetPosition(Vec3(0.f, 0.f, 30.f));  // no longer its parent
+                   }, true, 9.f},
+        ChangeCase{"MovedWhileHiddenThenShown", [](Scene&, SceneObject& p, SceneObject&, SphereCollider& s) {
+                       s.SetEnabled(false);
+                       p.transform().SetPosition(Vec3(0.f, 0.f, 20.f));
+                       s.SetEnabled(true);
+                   }, true, 29.f},
+        ChangeCase{"ParentDestroyedAfterItWasReparentedAway",
+                   [](Scene& sc, SceneObject& p, SceneObject& q, SphereCollider& s) {
+                       s.gameObject().SetParent(&q, false);
+                       s.gameObject().transform().SetLocalPosition(Vec3(0.f, -50.f, 40.f));
+                       sc.Destroy(p);
+                       sc.Tick();  // p is gone; its transform must not be watched any more
+                   }, true, 39.f},
+        ChangeCase{"RadiusChanged", [](Scene&, SceneObject&, SceneObject&, SphereCollider& s) { s.SetRadius(3.f); },
+                   true, 7.f},
+        ChangeCase{"CenterChanged", [](Scene&, SceneObject&, SceneObject&, SphereCollider& s) {
+                       s.SetCenter(Vec3(0.f, 0.f, 4.f));
+                   }, true, 13.f}),
+    [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RaycastTest, ShapeSettersOfEveryKindAreSeenByTheNextRay) {
+    const Vec3 down(0.f, -1.f, 0.f);
+    RaycastHit hit;
+    // Each shape stands at its own x; a ray straight down at x meets its top. The first ray only
+    // syncs the world (it may miss: a wider shape is what makes the second one hit).
+    BoxCollider& box = Make<BoxCollider>(scene(), Vec3(0.f));
+    CapsuleCollider& capsule = Make<CapsuleCollider>(scene(), Vec3(10.f, 0.f, 0.f));
+    CharacterController& cc = *scene().CreateObject("CC").AddComponent<CharacterController>();
+    cc.transform().SetPosition(Vec3(20.f, 0.f, 0.f));
+    const struct {
+        const char* name;
+        float x;
+        std::function<void()> change;
+        float top;  // world y of the top after the change
+    } cases[] = {
+        {"box size", 0.f, [&] { box.SetSize(Vec3(1.f, 6.f, 1.f)); }, 3.f},
+        {"capsule height", 10.f, [&] { capsule.SetHeight(8.f); }, 4.f},
+        // Off the axis by 0.8: the round top of radius 1 whose centre is at 4 - 1.
+        {"capsule radius", 10.8f, [&] { capsule.SetRadius(1.f); }, 3.f + 0.6f},
+        {"controller height", 20.f, [&] { cc.SetHeight(4.f); }, 0.8f + 2.f},
+        // Off the axis by 0.4: the round top of radius 0.5 whose centre is at 2.8 - 0.5.
+        {"controller radius", 20.4f, [&] { cc.SetRadius(0.5f); }, 2.3f + 0.3f},
+        {"controller centre", 20.f, [&] { cc.SetCenter(Vec3(0.f, 3.f, 0.f)); }, 3.f + 2.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = physics().Raycast(Vec3(c.x, 20.f, 0.f), down, 100.f, PhysicsWorld::kAllLayers, hit);
+        EXPECT_FALSE(before && std::fabs(hit.point.y - c.top) < kRayTolerance) << "already there before the change";
+        c.change();
+        ASSERT_TRUE(physics().Raycast(Vec3(c.x, 20.f, 0.f), down, 100.f, PhysicsWorld::kAllLayers, hit));
+        EXPECT_NEAR(hit.point.y, c.top, kRayTolerance);
+    }
 }
 
 TEST_F(RaycastTest, QueryBatchSyncsOnceAtItsStart) {
@@ -210,9 +320,9 @@ SceneObject& Build(Scene& s, const FieldShape& f, int index) {
     SceneObject& o = s.CreateObject("Shape" + std::to_string(index));
     o.transform().SetPosition(f.position);
     o.transform().SetEulerAngles(f.euler);
-    if (f.kind == 0) o.AddComponent<BoxCollider>()->size = Vec3(f.size, 1.f, 0.5f * f.size);
-    if (f.kind == 1) o.AddComponent<SphereCollider>()->radius = 0.5f * f.size;
-    if (f.kind == 2) o.AddComponent<CapsuleCollider>()->height = 2.f * f.size;
+    if (f.kind == 0) o.AddComponent<BoxCollider>()->SetSize(Vec3(f.size, 1.f, 0.5f * f.size));
+    if (f.kind == 1) o.AddComponent<SphereCollider>()->SetRadius(0.5f * f.size);
+    if (f.kind == 2) o.AddComponent<CapsuleCollider>()->SetHeight(2.f * f.size);
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 
 namespace sq::test {

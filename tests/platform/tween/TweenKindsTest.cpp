@@ -7,6 +7,7 @@
 #include "TweenTestSupport.h"
 #include "platform/math/MathExpect.h"
 #include "platform/tween/CatmullRomPath.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 
 namespace sq::test {

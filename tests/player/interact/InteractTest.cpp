@@ -70,7 +70,7 @@ class InteractTest : public QuestsFixture {
         o.SetTag(tag);
         auto* reach = o.AddComponent<SphereCollider>();
         reach->isTrigger = true;
-        reach->radius = kReach;
+        reach->SetRadius(kReach);
     }
     /// A feeding spot at `at` with one food pile, hidden until food is put down.
     PosPutFood& AddFeedingSpot(Vec3 at) {

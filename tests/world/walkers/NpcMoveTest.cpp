@@ -235,7 +235,7 @@ TEST_F(NpcMoveTest, TheWaypointWalkerNeverStopsForThePlayer) {
                                                     {"fields", {{"radius", 0.5}}}}})}}}));
     auto* volume = walker().gameObject().AddComponent<SphereCollider>();
     volume->isTrigger = true;
-    volume->radius = 1.f;
+    volume->SetRadius(1.f);
     float lastX = walker().transform().position().x;
     for (int f = 0; f < 120; ++f) {
         StepFrames(1);
