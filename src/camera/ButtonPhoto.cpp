@@ -3,7 +3,6 @@
 #include "core/EventManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 namespace {
@@ -56,7 +55,7 @@ void ButtonPhoto::OnHidden() {
 }
 
 void ButtonPhoto::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTargetObjectQuest(EventTargetObjectQuest::Bind(this, &ButtonPhoto::TargetDone));
     }
 }

@@ -8,6 +8,7 @@
 
 #include "camera/CameraPhotoController.h"
 #include "core/EventManager.h"
+#include "core/QuestGiver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/PixelBuffer.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 namespace {
@@ -100,7 +99,7 @@ void PhotoAlbum::OnFirstFrame() {
 
 void PhotoAlbum::OnDestroyed() {
     if (!subscribed_) return;
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTakePhoto(EventTakePhoto::Bind(this, &PhotoAlbum::QuestClosed));
     }
 }
@@ -172,7 +171,7 @@ void PhotoAlbum::QuestClosed(int32_t idQuest) {
     if (photos_.empty()) return;
     Photo& latest = photos_.back();
     latest.idQuest = idQuest;
-    for (const QuestNPC* q : scene().FindActiveComponents<QuestNPC>()) {
+    for (const QuestGiver* q : scene().FindActiveComponents<QuestGiver>()) {
         if (q->GetIDQuest() != idQuest) continue;
         latest.questName = q->GetTextNameQuest();
         latest.giverName = q->gameObject().name();

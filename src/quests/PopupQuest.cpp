@@ -11,7 +11,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
 #include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 
@@ -54,7 +53,7 @@ void PopupQuest::OnFirstFrame() {
 }
 
 void PopupQuest::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTakePhoto(EventTakePhoto::Bind(this, &PopupQuest::CompleQuest));
     }
 }

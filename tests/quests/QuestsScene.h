@@ -27,7 +27,7 @@
 #include "platform/ui/UiTypes.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "quests/DialogIcon.h"
 #include "quests/DialogNPCController.h"
 #include "quests/DialogNpc.h"

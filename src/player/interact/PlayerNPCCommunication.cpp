@@ -11,7 +11,6 @@
 #include "player/interact/ButtonInteract.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 #include "world/birds/PosPutFood.h"
 
 namespace sq {
@@ -39,7 +38,7 @@ void PlayerNPCCommunication::OnHidden() {
     // Shown again later, it does not listen again: photos no longer close quests then.
     if (!listening_) return;
     listening_ = false;
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTakePhoto(EventTakePhoto::Bind(this, &PlayerNPCCommunication::DoneQuest));
     }
 }

@@ -104,9 +104,8 @@ AnimFixture::AnimFixture() : root_(std::make_unique<AssetRoot>(dir_.Path())) {
     RegisterRenderTypes();
     RegisterAnimTypes();
     TypeRegistry::Ensure<EventProbe>();
-    // Both caches are process-wide; every test brings its own files.
-    ModelCache::Clear();
-    AnimationController::ClearCache();
+    // Both caches are process-wide; the scene fixture empties them, and every test brings its
+    // own files.
     AnimationSystem::SetAssetRoot(root_.get());
     EventProbe::Fired().clear();
     dir_.Write(kModelPath, ProbeModelGltf());

@@ -1,4 +1,4 @@
-#include "camera/ShotVerdict.h"
+#include "quests/ShotVerdict.h"
 
 #include <string>
 
