@@ -1,6 +1,7 @@
 #include "camera/ButtonPhoto.h"
 
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 

@@ -9,6 +9,7 @@
 #include "camera/CameraPhotoController.h"
 #include "core/EventManager.h"
 #include "core/QuestGiver.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/PixelBuffer.h"

@@ -5,6 +5,7 @@
 
 #include "camera/EffectComple.h"
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/Tweens.h"

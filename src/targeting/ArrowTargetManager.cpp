@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/QuestGiver.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"

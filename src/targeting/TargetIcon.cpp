@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,7 @@
 #include "targeting/TargetObject.h"
 
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"

@@ -15,6 +15,7 @@
 #include "camera/EffectComple.h"
 #include "core/EventManager.h"
 #include "platform/assets/AssetRoot.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleBurst.h"

@@ -6,6 +6,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameTime.h"
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/assets/AssetError.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 
 namespace sq {

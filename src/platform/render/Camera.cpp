@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderRegistry.h"

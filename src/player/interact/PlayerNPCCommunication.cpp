@@ -6,6 +6,7 @@
 
 #include "core/EventManager.h"
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "player/interact/ButtonInteract.h"

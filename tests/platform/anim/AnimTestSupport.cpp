@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/RenderTypes.h"

@@ -7,6 +7,7 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/math/MathPrint.h"
 #include "support/Tolerances.h"
