@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "camera/PhotoAlbum.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Screen.h"
 
 namespace sq {

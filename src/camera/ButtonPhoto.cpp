@@ -1,10 +1,10 @@
 #include "camera/ButtonPhoto.h"
 
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 namespace {
@@ -57,7 +57,7 @@ void ButtonPhoto::OnHidden() {
 }
 
 void ButtonPhoto::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTargetObjectQuest(EventTargetObjectQuest::Bind(this, &ButtonPhoto::TargetDone));
     }
 }

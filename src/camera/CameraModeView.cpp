@@ -4,6 +4,7 @@
 #include <string>
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 
 namespace sq {

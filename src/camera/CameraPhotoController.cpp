@@ -8,6 +8,7 @@
 #include "camera/PhotoOutPut.h"
 #include "camera/ScreenCamera.h"
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"

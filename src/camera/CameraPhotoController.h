@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "camera/RoutineHandleField.h"
-#include "core/Singleton.h"
+#include "platform/core/RoutineHandleField.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Callback.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"

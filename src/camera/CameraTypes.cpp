@@ -9,7 +9,6 @@
 #include "camera/PhotoOutPut.h"
 #include "camera/ScreenCamera.h"
 #include "camera/ShotCurtain.h"
-#include "camera/ShotVerdict.h"
 
 namespace sq {
 
@@ -21,7 +20,6 @@ void RegisterCameraTypes() {
     TypeRegistry::Ensure<EffectComple>();
     TypeRegistry::Ensure<ShotCurtain>();
     TypeRegistry::Ensure<CameraModeView>();
-    TypeRegistry::Ensure<ShotVerdict>();
     TypeRegistry::Ensure<PhotoAlbum>();
     TypeRegistry::Ensure<AlbumViewer>();
 }

@@ -1,5 +1,6 @@
 #include "camera/EffectComple.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"

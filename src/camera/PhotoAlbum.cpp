@@ -8,6 +8,8 @@
 
 #include "camera/CameraPhotoController.h"
 #include "core/EventManager.h"
+#include "core/QuestGiver.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/FileShare.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 namespace {
@@ -104,7 +104,7 @@ void PhotoAlbum::OnFirstFrame() {
 
 void PhotoAlbum::OnDestroyed() {
     if (!subscribed_) return;
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTakePhoto(EventTakePhoto::Bind(this, &PhotoAlbum::QuestClosed));
     }
 }
@@ -170,7 +170,7 @@ void PhotoAlbum::QuestClosed(int32_t idQuest) {
     if (photos_.empty()) return;
     Photo& latest = photos_.back();
     latest.idQuest = idQuest;
-    for (const QuestNPC* q : scene().FindActiveComponents<QuestNPC>()) {
+    for (const QuestGiver* q : scene().FindActiveComponents<QuestGiver>()) {
         if (q->GetIDQuest() != idQuest) continue;
         latest.questName = q->GetTextNameQuest();
         latest.giverName = q->gameObject().name();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"

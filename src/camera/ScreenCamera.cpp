@@ -1,5 +1,6 @@
 #include "camera/ScreenCamera.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 
 namespace sq {

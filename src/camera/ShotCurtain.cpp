@@ -1,6 +1,7 @@
 #include "camera/ShotCurtain.h"
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 
 namespace sq {

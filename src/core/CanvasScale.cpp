@@ -1,5 +1,6 @@
 #include "core/CanvasScale.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/WidgetRect.h"
 

@@ -1,5 +1,6 @@
 #include "core/DebugText.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/ui/Text.h"
 
 namespace sq {

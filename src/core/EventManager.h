@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "core/TypeObjectTarget.h"
 #include "platform/core/Event.h"
 

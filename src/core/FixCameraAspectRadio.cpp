@@ -1,5 +1,6 @@
 #include "core/FixCameraAspectRadio.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Screen.h"
 
 namespace sq {

@@ -2,6 +2,7 @@
 
 #include "core/CanvasScale.h"
 #include "core/FixCameraAspectRadio.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 

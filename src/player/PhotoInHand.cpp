@@ -1,6 +1,7 @@
 #include "player/PhotoInHand.h"
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

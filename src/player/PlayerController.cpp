@@ -1,5 +1,6 @@
 #include "player/PlayerController.h"
 
+#include "platform/core/FieldJson.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMove.h"
 #include "player/TouchManager.h"

@@ -5,6 +5,7 @@
 
 #include "camera/CameraPhotoController.h"
 #include "core/SoundManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Haptics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Math.h"

@@ -2,6 +2,7 @@
 
 #include "camera/CameraPhotoController.h"
 #include "core/SoundManager.h"
+#include "platform/core/FieldJson.h"
 #include "player/PlayerManager.h"
 #include "targeting/TargetIconManager.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/CharacterController.h"

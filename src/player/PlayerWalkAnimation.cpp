@@ -1,6 +1,7 @@
 #include "player/PlayerWalkAnimation.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 
 namespace sq {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

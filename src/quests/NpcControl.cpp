@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "quests/QuestNPC.h"
 
 namespace sq {

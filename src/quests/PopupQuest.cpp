@@ -5,13 +5,13 @@
 
 #include "camera/EffectComple.h"
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
 #include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 
@@ -54,7 +54,7 @@ void PopupQuest::OnFirstFrame() {
 }
 
 void PopupQuest::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTakePhoto(EventTakePhoto::Bind(this, &PopupQuest::CompleQuest));
     }
 }

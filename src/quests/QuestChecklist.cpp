@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "targeting/TargetIconManager.h"

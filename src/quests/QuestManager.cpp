@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "quests/PopupQuest.h"
 #include "quests/QuestNPC.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/InforAQuest.h"
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 

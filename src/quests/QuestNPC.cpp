@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/IActiveTalk.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"

@@ -9,6 +9,7 @@
 #include "core/InforAQuest.h"
 #include "core/NpcQuestState.h"
 #include "core/QuestState.h"
+#include "core/QuestGiver.h"
 #include "core/QuestType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,7 @@ class DialogNPCController;
 /// A quest giver's record, on the character's object: the quest's id, name, description,
 /// picture, dialog lines and requirement list, the point the quest arrow aims at, and the
 /// giver's two states. Read by the quest manager, popup, target registry, arrow and interaction.
-class QuestNPC : public Component {
+class QuestNPC : public QuestGiver {
 public:
     static constexpr const char* kTypeName = "QuestNPC";
     static void Describe(TypeBuilder<QuestNPC>& t);
@@ -40,11 +41,11 @@ public:
     DialogNPCController* GetDialogController() const { return _dialogController.get(); }
 
     /// The point the quest arrow aims at (null while unset; the giver fills in its own transform).
-    SceneObject* GetQuestPos() const { return _questPos.get(); }
+    SceneObject* GetQuestPos() const override { return _questPos.get(); }
     /// The requirement list itself (not a copy).
     InforAQuestList& GetAllTypeObjectNeedTargetOnQuest() { return _listQuestTypeObjectOnQuest; }
-    const InforAQuestList& GetAllTypeObjectNeedTargetOnQuest() const { return _listQuestTypeObjectOnQuest; }
-    int32_t GetIDQuest() const { return _idQuest; }
+    const InforAQuestList& GetAllTypeObjectNeedTargetOnQuest() const override { return _listQuestTypeObjectOnQuest; }
+    int32_t GetIDQuest() const override { return _idQuest; }
     QuestType GetTypeQuest() const { return _questType; }
     QuestState GetQuestState() const { return _questState; }
 
@@ -52,7 +53,7 @@ public:
     /// the givers every frame, so that no frame walks the whole scene for them.
     static std::vector<Ref<QuestNPC>> AllIn(const Scene& scene);
     NpcQuestState GetNPCQuestState() const { return _npcQuestState; }
-    const std::string& GetTextNameQuest() const { return _textNameQuest; }
+    const std::string& GetTextNameQuest() const override { return _textNameQuest; }
     const std::string& GetTextDescribeQuest() const { return _textDescribeQuest; }
     const std::shared_ptr<Sprite>& GetImageQuest() const { return _imageDemo; }
     bool GetInitDone() const { return _initDone; }

@@ -1,5 +1,6 @@
 #include "quests/QuestScreen.h"
 
+#include "platform/core/FieldJson.h"
 #include "quests/PopupQuest.h"
 
 namespace sq {

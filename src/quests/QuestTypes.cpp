@@ -12,6 +12,7 @@
 #include "quests/QuestManager.h"
 #include "quests/QuestNPC.h"
 #include "quests/QuestScreen.h"
+#include "quests/ShotVerdict.h"
 #include "quests/SlowTextDisplay.h"
 
 namespace sq {
@@ -30,6 +31,7 @@ void RegisterQuestTypes() {
     TypeRegistry::Ensure<DialogAnchor>();
     TypeRegistry::Ensure<DialogNightLines>();
     TypeRegistry::Ensure<DialogBubbleFit>();
+    TypeRegistry::Ensure<ShotVerdict>();
 }
 
 }  // namespace sq

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FieldJson.h"
 #include "platform/ui/Text.h"
 
 namespace sq {

@@ -5,6 +5,7 @@
 #include "camera/CameraPhotoController.h"
 #include "core/QuestState.h"
 #include "core/TypeObjectTarget.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "quests/QuestNPC.h"

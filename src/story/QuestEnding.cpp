@@ -2,6 +2,7 @@
 
 #include "camera/CameraPhotoController.h"
 #include "camera/PhotoAlbum.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/render/Material.h"

@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "core/QuestGiver.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "quests/QuestNPC.h"
 #include "targeting/ArrowIcon.h"
 
 namespace sq {
@@ -52,7 +53,7 @@ void ArrowTargetManager::OnFirstFrame() {
                               static_cast<float>(Screen::height()) * 0.5f);
 }
 
-void ArrowTargetManager::AddPointerToList(QuestNPC* questPointer) {
+void ArrowTargetManager::AddPointerToList(QuestGiver* questPointer) {
     if (!questPointer) {
         if (ArrowIcon* arrow = arrowIconTemp.get()) {
             scene().Destroy(arrow->gameObject());
@@ -72,14 +73,14 @@ void ArrowTargetManager::AddPointerToList(QuestNPC* questPointer) {
     arrowIconTemp = made.GetComponent<ArrowIcon>();
 }
 
-void ArrowTargetManager::RemovePointerToList(QuestNPC* questPointer) {
+void ArrowTargetManager::RemovePointerToList(QuestGiver* questPointer) {
     if (questNPCTemp.get() != questPointer) return;
     questNPCTemp.Reset();
     arrowIconTemp.Reset();
 }
 
 void ArrowTargetManager::OnPhysicsStep() {
-    QuestNPC* quest = questNPCTemp.get();
+    QuestGiver* quest = questNPCTemp.get();
     ArrowIcon* arrow = arrowIconTemp.get();
     if (!quest || !arrow) return;
     const std::array<Plane, 6> planes = cameraPos->FrustumPlanes();

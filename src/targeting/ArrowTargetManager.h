@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Math.h"
@@ -8,7 +8,7 @@ namespace sq {
 
 class ArrowIcon;
 class Camera;
-class QuestNPC;
+class QuestGiver;
 
 /// The arrow that shows the way to the active quest's giver while the giver is out of the main
 /// camera's view. Owns at most one arrow, cloned from a template as a child of its own object (a
@@ -27,12 +27,12 @@ class ArrowTargetManager : public Singleton<ArrowTargetManager> {
 
     /// Points the arrow at this giver (a fresh arrow for a new giver, none for null). The same
     /// giver again changes nothing.
-    void AddPointerToList(QuestNPC* questPointer);
+    void AddPointerToList(QuestGiver* questPointer);
     /// Forgets the giver and the arrow when it is the current giver (the arrow is not destroyed).
-    void RemovePointerToList(QuestNPC* questPointer);
+    void RemovePointerToList(QuestGiver* questPointer);
 
     /// The giver pointed at, or null.
-    QuestNPC* questNPC() const { return questNPCTemp.get(); }
+    QuestGiver* questNPC() const { return questNPCTemp.get(); }
     /// The arrow made for it, or null.
     ArrowIcon* arrowIcon() const { return arrowIconTemp.get(); }
     /// The camera whose view is tested (taken on the first frame), or null.
@@ -52,7 +52,7 @@ class ArrowTargetManager : public Singleton<ArrowTargetManager> {
     void MoveAndRotateArrow(ArrowIcon& arrowPointerIcon, Vec3 worldPoint);
 
     Ref<ArrowIcon> poiterIcon{"poiterIcon"};
-    Ref<QuestNPC> questNPCTemp;
+    Ref<QuestGiver> questNPCTemp;
     Ref<ArrowIcon> arrowIconTemp;
     Ref<SceneObject> playerPos{"playerPos"};
     Ref<Camera> cameraPos{"cameraPos"};

@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/WidgetRect.h"
-#include "targeting/EventHubLookup.h"
 
 namespace sq {
 
@@ -148,7 +149,7 @@ void TargetIcon::OnFirstFrame() {
 }
 
 void TargetIcon::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventActiveActionAfterPhoto(
             EventActiveActionAfterPhoto::Bind(this, &TargetIcon::ActiveActionAfterPhoto));
     }

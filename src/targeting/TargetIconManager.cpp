@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -11,8 +12,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/WidgetRect.h"
-#include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
+#include "core/QuestGiver.h"
 #include "targeting/TargetObject.h"
 
 namespace sq {
@@ -83,7 +83,7 @@ void TargetIconManager::OnUpdate() {
 }
 
 void TargetIconManager::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventPhoto(Callback<>::Bind(this, &TargetIconManager::EventPhoto));
     }
 }
@@ -175,7 +175,7 @@ void TargetIconManager::ResetIconTargetStartPhoto() {
     frame.transform().SetLocalScale(Vec3(1.f));
 }
 
-void TargetIconManager::SetTargetObjectQuestData(QuestNPC* questNPC) {
+void TargetIconManager::SetTargetObjectQuestData(const QuestGiver* questNPC) {
     if (questNPC) {
         _targetObjectQuest.clear();
         _targetObjectQuest = questNPC->GetAllTypeObjectNeedTargetOnQuest();

@@ -18,7 +18,7 @@ namespace sq {
 
 class Camera;
 class Canvas;
-class QuestNPC;
+class QuestGiver;
 class WidgetRect;
 
 /// The target registry: one icon per tracked target (cloned from a template, kept for the rest of
@@ -42,7 +42,7 @@ public:
     std::vector<TargetIconEntry> _icons;
 
     /// Takes the active quest's requirements and id, or clears everything for none.
-    void SetTargetObjectQuestData(QuestNPC* questNPC);
+    void SetTargetObjectQuestData(const QuestGiver* questNPC);
     /// Shows the target's icon, making it on first sight (later calls only show it again).
     void AddIcon(SceneObject* targetTransform, TypeObjectTarget typeOfObject, Callback<bool> actionTargetCamera,
                  Callback<> actionAfterPhoto);

@@ -1,9 +1,10 @@
 #include "targeting/TargetObject.h"
 
+#include "core/EventManager.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "targeting/EventHubLookup.h"
 #include "targeting/TargetIconManager.h"
 #include "targeting/TargetRayBatch.h"
 
@@ -69,7 +70,7 @@ void TargetObject::OnFirstFrame() {
 }
 
 void TargetObject::OnDestroyed() {
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventActiveIcon(EventActiveIcon::Bind(this, &TargetObject::ActiveObjectTarget));
     }
     TargetRayBatch::End(scene());

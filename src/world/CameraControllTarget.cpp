@@ -1,5 +1,7 @@
 #include "world/CameraControllTarget.h"
 
+#include "platform/core/FieldJson.h"
+
 namespace sq {
 
 void CameraControllTarget::Describe(TypeBuilder<CameraControllTarget>& t) {

@@ -1,5 +1,7 @@
 #include "world/CameraLookAtPlayer.h"
 
+#include "platform/core/FieldJson.h"
+
 namespace sq {
 
 void CameraLookAtPlayer::Describe(TypeBuilder<CameraLookAtPlayer>& t) {

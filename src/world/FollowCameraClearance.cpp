@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -1,5 +1,6 @@
 #include "world/LookAtCamera.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/WidgetRect.h"
 #include "targeting/TargetIconManager.h"
+#include "support/Tolerances.h"
 
 namespace sq {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 class CameraPhotoControllerTest : public test::PhotoFixture {
 protected:
     /// Field-of-view noise after a frame-by-frame sum of 1/60 s steps (degrees).
-    static constexpr float kFovTolerance = 1e-3f;
 };
 
 TEST_F(CameraPhotoControllerTest, FirstFrameSizesTheLiveViewAndStartsLowered) {
@@ -151,17 +151,17 @@ TEST_F(CameraPhotoControllerTest, ZoomIsALinearChangeOverChangeSpeedFromTheLates
     slider().SetValue(30.f);
     // The first step runs inside the notification; 59 more frames make exactly one second.
     StepFrames(59);
-    EXPECT_NEAR(camera().fieldOfView, 45.f, kFovTolerance);
+    EXPECT_NEAR(camera().fieldOfView, 45.f, test::kAngleToleranceDeg);
     EXPECT_FLOAT_EQ(photo().GetValueScaleZoom(), 0.3f);
 
     // The second change starts from where the first got to and lasts two full seconds.
     slider().SetValue(40.f);
     StepFrames(59);
-    EXPECT_NEAR(camera().fieldOfView, 42.5f, kFovTolerance);
+    EXPECT_NEAR(camera().fieldOfView, 42.5f, test::kAngleToleranceDeg);
     StepFrames(59);
-    EXPECT_NEAR(camera().fieldOfView, 40.f + 1.f / 120.f * 5.f, kFovTolerance);
+    EXPECT_NEAR(camera().fieldOfView, 40.f + 1.f / 120.f * 5.f, test::kAngleToleranceDeg);
     StepFrames(1);
-    EXPECT_NEAR(camera().fieldOfView, 40.f, kFovTolerance);
+    EXPECT_NEAR(camera().fieldOfView, 40.f, test::kAngleToleranceDeg);
     // Ended: exactly the target, and no further change.
     StepFrames(2);
     EXPECT_EQ(camera().fieldOfView, 40.f);

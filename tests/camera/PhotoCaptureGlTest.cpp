@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "camera/PhotoFixture.h"
-#include "platform/render/GlContext.h"
+#include "support/HeadlessGl.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 
@@ -14,12 +14,7 @@ namespace {
 class PhotoCaptureGlTest : public test::PhotoFixture {
 protected:
     static void SetUpTestSuite() {
-        GlContextSettings s;
-        s.headless = true;
-        s.widthPx = kScreenWidth;
-        s.heightPx = kScreenHeight;
-        s.msaaSamples = 0;
-        gl_ = std::make_unique<GlContext>(s);
+        gl_ = test::OpenHeadlessGl(kScreenWidth, kScreenHeight);
     }
     static void TearDownTestSuite() { gl_.reset(); }
 

@@ -12,7 +12,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "support/SceneFixture.h"
 
 namespace sq::test {
@@ -52,11 +52,7 @@ protected:
 
     PhotoFixture() {
         RegisterPhotoSceneTypes();
-        Screen::SetSize(kScreenWidth, kScreenHeight);
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Screen::SetSize(savedWidth_, savedHeight_);
+        SetScreenSize(kScreenWidth, kScreenHeight);
     }
 
     /// Loads the photo scene (plus `moreObjects`, a comma-led list) and runs the first frame.
@@ -86,8 +82,6 @@ protected:
     void Shutter() { photo().TakePhoto(probe().ShownCallback()); }
 
 private:
-    int savedWidth_ = Screen::width();
-    int savedHeight_ = Screen::height();
     ShotProbe* probe_ = nullptr;
 };
 

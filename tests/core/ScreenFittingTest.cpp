@@ -13,7 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/WidgetRect.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "support/SceneFixture.h"
 
 namespace sq {
@@ -46,20 +46,9 @@ protected:
         RegisterUiTypes();
         RegisterRenderTypes();
     }
-    // The screen and input settings are process-wide: leave them as found.
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Screen::SetSize(savedWidth_, savedHeight_);
-        Screen::SetMultiTouchEnabled(savedMultiTouch_);
-    }
 
     WidgetRect& Zone() { return *scene().Find("Zone")->GetComponent<WidgetRect>(); }
     Camera& Cam() { return *scene().Find("Cam")->GetComponent<Camera>(); }
-
-private:
-    int savedWidth_ = Screen::width();
-    int savedHeight_ = Screen::height();
-    bool savedMultiTouch_ = Screen::multiTouchEnabled();
 };
 
 constexpr float kFloatTolerance = 1e-6f;

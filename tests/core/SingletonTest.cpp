@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "support/SceneFixture.h"
 
 namespace sq {

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "support/SceneFixture.h"
 
 namespace sq {

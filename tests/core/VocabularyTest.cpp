@@ -7,6 +7,7 @@
 #include "core/QuestState.h"
 #include "core/QuestType.h"
 #include "core/TypeObjectTarget.h"
+#include "platform/core/FieldJson.h"
 
 namespace sq {
 namespace {

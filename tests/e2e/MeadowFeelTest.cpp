@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "E2E.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"

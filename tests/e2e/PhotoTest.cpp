@@ -24,9 +24,8 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerManager.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 #include "targeting/TargetIconManager.h"
 
 namespace sq {
@@ -83,7 +82,7 @@ public:
         hub.AddEventTargetObjectQuest(Callback<bool>::Bind(this, &ShotProbe::Ready));
     }
     void OnDestroyed() override {
-        if (EventManager* hub = EventHubLookup::Existing()) {
+        if (EventManager* hub = EventManager::Existing()) {
             hub->RemoveEventPhoto(Callback<>::Bind(this, &ShotProbe::Photo));
             hub->RemoveEventTakePhoto(Callback<int32_t>::Bind(this, &ShotProbe::TakePhoto));
             hub->RemoveEventTargetObjectQuest(Callback<bool>::Bind(this, &ShotProbe::Ready));

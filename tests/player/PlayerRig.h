@@ -22,9 +22,10 @@
 #include "player/PlayerManager.h"
 #include "player/PlayerMove.h"
 #include "player/PlayerTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "player/TouchManager.h"
 #include "support/SceneFixture.h"
+#include "support/Tolerances.h"
 
 namespace sq::test {
 
@@ -43,20 +44,16 @@ protected:
     /// Frames for the character to drop onto the ground and settle.
     static constexpr int kSettleFrames = 30;
     /// Float noise allowed on positions after a few sweeps (scene units).
-    static constexpr float kPosTolerance = 1e-4f;
+    static constexpr float kPosTolerance = sq::test::kPosTolerance;
     /// Float noise allowed on Euler angles after a few round trips (degrees).
-    static constexpr float kAngleTolerance = 1e-3f;
+    static constexpr float kAngleTolerance = kAngleToleranceDeg;
 
     PlayerRig() {
         RegisterPhotoSceneTypes();
         RegisterPlayerTypes();
         RegisterPhysicsTypes();
         RegisterRenderTypes();
-        Screen::SetSize(kScreenWidth, kScreenHeight);
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Screen::SetSize(savedWidth_, savedHeight_);
+        SetScreenSize(kScreenWidth, kScreenHeight);
     }
 
     /// Loads the rig; `moveFields` override the rig's PlayerMove fields or add others, `managerFields`
@@ -131,8 +128,6 @@ protected:
     }
 
 private:
-    int savedWidth_ = Screen::width();
-    int savedHeight_ = Screen::height();
     SceneObject* player_ = nullptr;
     PlayerMove* move_ = nullptr;
     PlayerController* controller_ = nullptr;

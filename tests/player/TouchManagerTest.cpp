@@ -7,7 +7,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiTypes.h"
 #include "player/PlayerTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "player/TouchManager.h"
 #include "support/SceneFixture.h"
 

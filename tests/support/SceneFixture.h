@@ -4,17 +4,21 @@
 //   class MyTest : public sq::test::SceneFixture {};
 //   TEST_F(MyTest, Works) { auto& o = scene().CreateObject("o"); StepFrames(3); EXPECT_EQ(Errors(), 0); }
 //
-// Each test starts with an empty log and console echo off; the scene is torn down (with its
-// hidden and destroyed steps) when the test ends.
+// Each test starts with an empty log and console echo off, the random source at its start seed,
+// and no model or animation controller cached from an earlier test; the scene is torn down (with
+// its hidden and destroyed steps) when the test ends, and then the screen's size and input
+// settings go back to what they were (SetScreenSize changes them for one test).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/ScreenSizeGuard.h"
 
 namespace sq::test {
 
@@ -23,9 +27,14 @@ protected:
     /// Real seconds per frame unless a test sets another step: one frame at 60 Hz.
     static constexpr double kDefaultStep = 1.0 / 60.0;
 
+    /// The seed the random source starts a process with: a test sees the same numbers whether it
+    /// runs alone or after others.
+    static constexpr uint64_t kRandomSeed = 5489;
+
     SceneFixture() {
         Log::SetEcho(false);
         Log::Clear();
+        ResetSharedState();
         scene_ = std::make_unique<Scene>();
         scene_->time().SetFixedStep(kDefaultStep);
     }
@@ -34,6 +43,8 @@ protected:
     void TearDown() override { scene_.reset(); }
 
     Scene& scene() { return *scene_; }
+    /// Sets the screen's size for this test (put back when the test ends).
+    static void SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
     GameTime& time() { return scene_->time(); }
 
     /// Real seconds per frame from now on.
@@ -68,6 +79,11 @@ protected:
     }
 
 private:
+    /// Reseeds the random source and empties the model and animation controller caches.
+    static void ResetSharedState();
+
+    // Made first and so gone last: the settings go back after the scene's teardown.
+    ScreenSizeGuard screen_;
     std::unique_ptr<Scene> scene_;
 };
 

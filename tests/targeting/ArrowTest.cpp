@@ -191,7 +191,7 @@ TEST_F(ArrowTest, OneArrowPerGiverMadeHiddenAndGoneWithTheQuest) {
         SCOPED_TRACE(s.giver ? s.giver : "none");
         manager_->AddPointerToList(s.giver ? &Giver(s.giver) : nullptr);
         EXPECT_EQ(LiveArrows(), s.arrows);
-        QuestNPC* pointed = manager_->questNPC();
+        const QuestGiver* pointed = manager_->questNPC();
         EXPECT_EQ(pointed ? pointed->gameObject().name() : std::string(), s.pointsAt);
         ArrowIcon* arrow = manager_->arrowIcon();
         EXPECT_EQ(arrow != nullptr, s.arrows == 1);

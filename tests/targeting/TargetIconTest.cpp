@@ -82,10 +82,7 @@ TEST_F(TargetIconTest, TheLockRectangleRoundsOutwardsAroundTheCanvasCentre) {
 
 TEST_F(TargetIconTest, LockBoundsAreInclusive) {
     // An orthographic camera on a square screen maps x, y to 400 + 100 x canvas units exactly.
-    Screen::SetSize(960, 960);
-    struct RestoreScreen {
-        ~RestoreScreen() { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
-    } restore;
+    SetScreenSize(960, 960);
     camera_->orthographic = true;
     camera_->orthographicSize = 4.f;
     SceneObject& o = scene().Clone(*scene().templates().front(), layer_);

@@ -16,10 +16,7 @@ class TargetObjectTest : public test::TargetingFixture {};
 
 TEST_F(TargetObjectTest, ViewportBordersPassWhileDepthZeroAndBehindFail) {
     // An orthographic camera on a square screen maps x = +-4 exactly onto the viewport's edges.
-    Screen::SetSize(960, 960);
-    struct RestoreScreen {
-        ~RestoreScreen() { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
-    } restore;
+    SetScreenSize(960, 960);
     LoadRig();
     camera_->orthographic = true;
     camera_->orthographicSize = 4.f;

@@ -17,7 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/WidgetRect.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "quests/QuestTypes.h"
 #include "support/SceneFixture.h"
 #include "targeting/TargetIcon.h"

@@ -5,7 +5,7 @@
 #include "platform/math/MathExpect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "support/SceneFixture.h"
 #include "world/CameraControllTarget.h"
 #include "world/CameraLookAtPlayer.h"

@@ -11,6 +11,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/ContentReader.h"
+#include "platform/core/FieldJson.h"
 
 namespace sq {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/ModelData.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -10,6 +10,8 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/assets/ContentReader.h"
+#include "platform/core/FieldJson.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameTime.h"
 
 namespace sq {

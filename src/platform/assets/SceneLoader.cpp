@@ -5,6 +5,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/assets/ContentReader.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 
 namespace sq {

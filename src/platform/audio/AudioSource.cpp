@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 

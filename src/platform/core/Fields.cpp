@@ -1,5 +1,6 @@
 #include "platform/core/Fields.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 
 namespace sq {

@@ -83,13 +83,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& t) : type_(t) {}
     /// Registers a field under the name scene files and dumps use.
+    /// Registers a field under the name scene files and dumps use (defined in
+    /// platform/core/FieldJson.h, which the .cpp holding the type's Describe includes).
     template <class C, class M>
-    TypeBuilder& Field(std::string name, M C::*member) {
-        static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base");
-        type_.fields.push_back({std::move(name), std::make_unique<MemberField<Component, T, M>>(
-                                                     static_cast<M T::*>(member))});
-        return *this;
-    }
+    TypeBuilder& Field(std::string name, M C::*member);
     /// Registers an operation with no argument.
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*op)()) {
@@ -197,47 +194,5 @@ const ComponentType& TypeRegistry::Ensure() {
 
 }  // namespace sq
 
+// Users of the registry reach objects too (a type's lookups and Ensure's users).
 #include "platform/core/SceneObject.h"
-
-namespace sq {
-template <class T>
-Json FieldTraits<Ref<T>>::Save(const Ref<T>& r) {
-    T* t = r.get();
-    if (!t) return nullptr;
-    if constexpr (kIsObject) {
-        return ObjectIdForSave(*t);
-    } else {
-        return ObjectIdForSave(static_cast<const Component*>(t)->gameObject());
-    }
-}
-
-template <class T>
-void FieldTraits<Ref<T>>::Load(Ref<T>& r, const Json& j, LoadContext& c) {
-    if (j.is_null()) {
-        r.Reset();
-        return;
-    }
-    if (!j.is_string()) {
-        throw FieldError(c.path, "an object id (string) or null");
-    }
-    const std::string id = j.get<std::string>();
-    const std::string path = c.path;
-    Ref<T>* target = &r;
-    LoadContext* ctx = &c;
-    c.Defer([target, id, path, ctx] {
-        SceneObject* o = ctx->FindObject(id);
-        if (!o) throw FieldError(path, "the id of an object in this scene (no object '" + id + "')");
-        if constexpr (std::is_same_v<T, SceneObject>) {
-            target->Set(o);
-        } else {
-            T* comp = o->GetComponent<T>();
-            if (!comp) {
-                const ComponentType* type = TypeRegistry::Find(typeid(T));
-                const std::string typeName = type ? type->name : detail::DemangledName(typeid(T));
-                throw FieldError(path, "an object with a " + typeName + " component ('" + id + "' has none)");
-            }
-            target->Set(comp);
-        }
-    });
-}
-}  // namespace sq

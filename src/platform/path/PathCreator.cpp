@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 
 namespace sq {

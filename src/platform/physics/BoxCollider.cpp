@@ -4,6 +4,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/FieldJson.h"
 #include "platform/physics/PhysicsShapes.h"
 
 namespace sq {

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsShapes.h"
 

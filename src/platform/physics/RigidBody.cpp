@@ -1,5 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 
 namespace sq {

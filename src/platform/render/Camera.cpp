@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneOrder.h"
 #include "platform/core/Screen.h"

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
@@ -8,6 +9,10 @@
 #include "platform/render/RenderRegistry.h"
 
 namespace sq {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+}
 namespace {
 
 // Built-in shapes for props and tests; sizes are one unit across, flat shaded.

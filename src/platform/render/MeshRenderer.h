@@ -55,9 +55,7 @@ private:
 class Light : public Component {
 public:
     static constexpr const char* kTypeName = "Light";
-    static void Describe(TypeBuilder<Light>& t) {
-        t.Field("color", &Light::color).Field("intensity", &Light::intensity);
-    }
+    static void Describe(TypeBuilder<Light>& t);
     Color color{1.f, 0.945f, 0.839f, 1.f};  ///< warm sun, #FFF1D6
     float intensity = 0.65f;                ///< with the ambient, lit ground shows its own colour
 

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"

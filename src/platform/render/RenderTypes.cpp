@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"

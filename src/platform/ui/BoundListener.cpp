@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 

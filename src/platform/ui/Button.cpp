@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"

@@ -7,9 +7,7 @@ namespace sq {
 class GraphicRaycaster : public Component {
 public:
     static constexpr const char* kTypeName = "GraphicRaycaster";
-    static void Describe(TypeBuilder<GraphicRaycaster>& t) {
-        t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
-    }
+    static void Describe(TypeBuilder<GraphicRaycaster>& t);
     /// Skip widgets turned away from the viewer (their front faces away from the screen).
     bool ignoreReversedGraphics = true;
 };

@@ -11,14 +11,7 @@ namespace sq {
 class Image : public Graphic {
 public:
     static constexpr const char* kTypeName = "Image";
-    static void Describe(TypeBuilder<Image>& t) {
-        DescribeGraphic(t);
-        t.Field("sprite", &Image::sprite)
-            .Field("cornerRadius", &Image::cornerRadius)
-            .Field("ringWidth", &Image::ringWidth)
-            .Field("softness", &Image::softness)
-            .Field("preserveAspect", &Image::preserveAspect);
-    }
+    static void Describe(TypeBuilder<Image>& t);
 
     /// The picture shown, tinted by the colour (null = plain colour). Scene files give its asset
     /// path ("pictures/quest_bird.png").

@@ -1,10 +1,16 @@
 #include "platform/ui/RawImage.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 namespace sq {
+
+void RawImage::Describe(TypeBuilder<RawImage>& t) {
+    DescribeGraphic(t);
+    t.Field("uvRect", &RawImage::uvRect);
+}
 
 void RawImage::SetTexture(std::shared_ptr<RenderTexture> texture) {
     renderTexture_ = std::move(texture);

@@ -16,10 +16,7 @@ class Texture2D;
 class RawImage : public Graphic {
 public:
     static constexpr const char* kTypeName = "RawImage";
-    static void Describe(TypeBuilder<RawImage>& t) {
-        DescribeGraphic(t);
-        t.Field("uvRect", &RawImage::uvRect);
-    }
+    static void Describe(TypeBuilder<RawImage>& t);
 
     /// The part of the texture shown: x, y from its bottom-left and size, in 0..1 of the texture.
     Rect uvRect{0.f, 0.f, 1.f, 1.f};

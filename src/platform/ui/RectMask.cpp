@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/WidgetRect.h"
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/ui/WidgetGeometry.h"
 #include "platform/ui/WidgetRect.h"

@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/assets/ImageData.h"
+#include "platform/core/FieldJson.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/UiAssets.h"
 

@@ -1,10 +1,20 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/WidgetRect.h"
 
 namespace sq {
+
+void Text::Describe(TypeBuilder<Text>& t) {
+    DescribeGraphic(t);
+    t.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("font", &Text::font)
+        .Field("alignment", &Text::alignment)
+        .Field("lineSpacing", &Text::lineSpacing);
+}
 namespace {
 
 // Measured at the canvas's scale, so the numbers match what is drawn on this screen.

@@ -18,14 +18,7 @@ enum class TextAlign : int32_t {
 class Text : public Graphic {
 public:
     static constexpr const char* kTypeName = "Text";
-    static void Describe(TypeBuilder<Text>& t) {
-        DescribeGraphic(t);
-        t.Field("text", &Text::text)
-            .Field("fontSize", &Text::fontSize)
-            .Field("font", &Text::font)
-            .Field("alignment", &Text::alignment)
-            .Field("lineSpacing", &Text::lineSpacing);
-    }
+    static void Describe(TypeBuilder<Text>& t);
     Text() { raycastTarget = false; }
 
     /// What the label says; may hold colour tags (see ColorTags).

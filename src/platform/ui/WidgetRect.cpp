@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetRect.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/ui/Canvas.h"
 
 namespace sq {

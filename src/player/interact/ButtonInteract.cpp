@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/FieldJson.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

@@ -6,12 +6,12 @@
 
 #include "core/EventManager.h"
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "player/interact/ButtonInteract.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestNPC.h"
-#include "targeting/EventHubLookup.h"
 #include "world/birds/PosPutFood.h"
 
 namespace sq {
@@ -39,7 +39,7 @@ void PlayerNPCCommunication::OnHidden() {
     // Shown again later, it does not listen again: photos no longer close quests then.
     if (!listening_) return;
     listening_ = false;
-    if (EventManager* hub = EventHubLookup::Existing()) {
+    if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventTakePhoto(EventTakePhoto::Bind(this, &PlayerNPCCommunication::DoneQuest));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "targeting/TargetObject.h"
 
 namespace sq {

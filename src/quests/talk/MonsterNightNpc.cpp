@@ -1,6 +1,7 @@
 #include "quests/talk/MonsterNightNpc.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/FieldJson.h"
 #include "world/monsters/LightController.h"
 
 namespace sq {

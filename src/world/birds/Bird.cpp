@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "targeting/TargetObject.h"

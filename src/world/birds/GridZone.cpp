@@ -1,5 +1,7 @@
 #include "world/birds/GridZone.h"
 
+#include "platform/core/FieldJson.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>

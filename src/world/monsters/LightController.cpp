@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,6 +1,7 @@
 #include "world/monsters/ModelMonster.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/FieldJson.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerManager.h"
 

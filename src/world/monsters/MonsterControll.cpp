@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/path/PathCreator.h"
 #include "targeting/TargetObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "camera/RoutineHandleField.h"
+#include "platform/core/RoutineHandleField.h"
 #include "core/TypeObjectTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "targeting/TargetObject.h"
 

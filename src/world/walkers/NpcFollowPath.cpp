@@ -1,6 +1,7 @@
 #include "world/walkers/NpcFollowPath.h"
 
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/path/PathCreator.h"
 

@@ -1,5 +1,6 @@
 #include "world/walkers/NpcMove.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "world/walkers/NPCMovePath.h"
 

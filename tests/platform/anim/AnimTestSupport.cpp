@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/RenderTypes.h"
@@ -104,9 +105,8 @@ AnimFixture::AnimFixture() : root_(std::make_unique<AssetRoot>(dir_.Path())) {
     RegisterRenderTypes();
     RegisterAnimTypes();
     TypeRegistry::Ensure<EventProbe>();
-    // Both caches are process-wide; every test brings its own files.
-    ModelCache::Clear();
-    AnimationController::ClearCache();
+    // Both caches are process-wide; the scene fixture empties them, and every test brings its
+    // own files.
     AnimationSystem::SetAssetRoot(root_.get());
     EventProbe::Fired().clear();
     dir_.Write(kModelPath, ProbeModelGltf());

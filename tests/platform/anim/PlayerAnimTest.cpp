@@ -7,8 +7,10 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/math/MathPrint.h"
+#include "support/Tolerances.h"
 
 namespace sq {
 namespace {
@@ -63,7 +65,6 @@ protected:
 };
 
 // Scale differences this small are the clips' own rounding.
-constexpr float kPoseTolerance = 1e-4f;
 // The print held up to the following camera is shown bigger than life (tools/modelgen/player.py).
 constexpr float kShownCard = 1.7f;
 
@@ -106,8 +107,8 @@ TEST_F(PlayerAnimTest, EveryStateFiresItsEventsOnceAndInOrder) {
         EXPECT_EQ(log_->calls, c.events);
         EXPECT_EQ(animator_->currentStateName(), c.after);
         const Vec3 card = CardScale();
-        EXPECT_NEAR(card.x, c.card, kPoseTolerance) << card;
-        EXPECT_NEAR(card.y, c.card, kPoseTolerance) << card;
+        EXPECT_NEAR(card.x, c.card, test::kPosTolerance) << card;
+        EXPECT_NEAR(card.y, c.card, test::kPosTolerance) << card;
     }
     EXPECT_EQ(Errors() + Warnings(), 0) << LogText();
 }

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/MeshCollider.h"

@@ -1,6 +1,7 @@
 #include "platform/assets/ModelData.h"
 
-#include "GlmPrinters.h"
+#include "support/GlmPrint.h"
+#include "support/Tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 namespace sq {
 namespace {
 
-constexpr float kTolerance = 1e-5f;
 
 glm::quat Yaw(float degrees)
 {
@@ -22,7 +22,7 @@ glm::quat Yaw(float degrees)
 void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected)
 {
     // q and -q are the same rotation.
-    EXPECT_NEAR(std::fabs(glm::dot(actual, expected)), 1.0f, kTolerance)
+    EXPECT_NEAR(std::fabs(glm::dot(actual, expected)), 1.0f, test::kVecTolerance)
         << ::testing::PrintToString(actual) << " vs " << ::testing::PrintToString(expected);
 }
 
@@ -60,9 +60,9 @@ TEST(ModelAnimSample, InterpolatesVectorsAndClampsToTheEnds)
     };
     for (const Case& c : cases) {
         const glm::vec3 value = SampleVector(Translation(c.interpolation), c.t);
-        EXPECT_NEAR(value.x, c.expected.x, kTolerance) << "t=" << c.t;
-        EXPECT_NEAR(value.y, c.expected.y, kTolerance) << "t=" << c.t;
-        EXPECT_NEAR(value.z, c.expected.z, kTolerance) << "t=" << c.t;
+        EXPECT_NEAR(value.x, c.expected.x, test::kVecTolerance) << "t=" << c.t;
+        EXPECT_NEAR(value.y, c.expected.y, test::kVecTolerance) << "t=" << c.t;
+        EXPECT_NEAR(value.z, c.expected.z, test::kVecTolerance) << "t=" << c.t;
     }
 }
 
@@ -96,7 +96,7 @@ TEST(ModelAnimSample, SlerpsRotationsTheShortWay)
     ExpectSameRotation(SampleRotation(channel, 0.5f), Yaw(22.5f));
     ExpectSameRotation(SampleRotation(channel, -1.0f), Yaw(0.0f));
     ExpectSameRotation(SampleRotation(channel, 3.0f), Yaw(90.0f));
-    EXPECT_NEAR(glm::length(SampleRotation(channel, 1.3f)), 1.0f, kTolerance);
+    EXPECT_NEAR(glm::length(SampleRotation(channel, 1.3f)), 1.0f, test::kVecTolerance);
 
     channel.interpolation = ModelAnimInterpolation::Step;
     ExpectSameRotation(SampleRotation(channel, 1.9f), Yaw(0.0f));
@@ -143,12 +143,12 @@ TEST(ModelTransformMatrix, AppliesScaleThenRotationThenTranslation)
     t.rotation = Yaw(90.0f); // +Z turns to +X
     t.scale = glm::vec3(2.0f, 1.0f, 1.0f);
     const glm::vec3 p = glm::vec3(t.Matrix() * glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
-    EXPECT_NEAR(p.x, 2.0f, kTolerance);
-    EXPECT_NEAR(p.y, 2.0f, kTolerance);
-    EXPECT_NEAR(p.z, 3.0f, kTolerance);
+    EXPECT_NEAR(p.x, 2.0f, test::kVecTolerance);
+    EXPECT_NEAR(p.y, 2.0f, test::kVecTolerance);
+    EXPECT_NEAR(p.z, 3.0f, test::kVecTolerance);
     const glm::vec3 q = glm::vec3(t.Matrix() * glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_NEAR(q.x, 1.0f, kTolerance);
-    EXPECT_NEAR(q.z, 1.0f, kTolerance);
+    EXPECT_NEAR(q.x, 1.0f, test::kVecTolerance);
+    EXPECT_NEAR(q.z, 1.0f, test::kVecTolerance);
 }
 
 TEST(ModelDataFind, FindsTheFirstMatchByName)

@@ -2,10 +2,11 @@
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/ModelLoader.h"
 
-#include "GlmPrinters.h"
+#include "support/GlmPrint.h"
 #include "GltfBuilder.h"
 #include "support/TempDir.h"
 #include "TestPictures.h"
+#include "support/Tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@ using Container = GltfBuilder::Container;
 constexpr int kUnsignedByte = 5121;
 constexpr int kUnsignedShort = 5123;
 constexpr int kUnsignedInt = 5125;
-constexpr float kTolerance = 1e-5f;
 
 // glTF's space seen from ours: the loader mirrors X.
 glm::vec3 Mirror(const glm::vec3& v)
@@ -47,7 +47,7 @@ json QuatJson(const glm::quat& q)
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected)
 {
-    EXPECT_LT(glm::length(actual - expected), kTolerance)
+    EXPECT_LT(glm::length(actual - expected), test::kVecTolerance)
         << ::testing::PrintToString(actual) << " vs " << ::testing::PrintToString(expected);
 }
 
@@ -289,7 +289,7 @@ TEST_F(ModelLoaderTest, SplitsNodeMatricesIntoTheMirroredTransform)
         b.Add("nodes", {{"name", "M"}, {"matrix", values}});
         b.Write(AssetFile("matrix.gltf"), Container::Embedded);
         const ModelTransform local = Load("matrix.gltf").nodes.at(0).local;
-        EXPECT_NEAR(std::fabs(local.scale.y), glm::length(glm::vec3(m[1])), kTolerance);
+        EXPECT_NEAR(std::fabs(local.scale.y), glm::length(glm::vec3(m[1])), test::kVecTolerance);
         // The game transform of a mirrored point is the mirror of the glTF transform of the point.
         for (const glm::vec3& p : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0.5f, -2, 4)}) {
             const glm::vec3 gltf = glm::vec3(m * glm::vec4(p, 1.0f));
@@ -373,8 +373,8 @@ TEST_F(ModelLoaderTest, ReadsEveryVertexAttributeEncoding)
         EXPECT_EQ(mesh.normals, std::vector<glm::vec3>(3, glm::vec3(-1, 0, 0)));
         ASSERT_EQ(mesh.colors.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_LT(glm::length(mesh.colors[i] - c.colors[i]), kTolerance) << "colour " << i;
-            EXPECT_LT(glm::length(mesh.uvs[i] - c.uvs[i]), kTolerance) << "uv " << i;
+            EXPECT_LT(glm::length(mesh.colors[i] - c.colors[i]), test::kVecTolerance) << "colour " << i;
+            EXPECT_LT(glm::length(mesh.uvs[i] - c.uvs[i]), test::kVecTolerance) << "uv " << i;
         }
         EXPECT_EQ(mesh.indices, c.indices);
         EXPECT_EQ(mesh.boundsMin, glm::vec3(-1, 0, 0));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FieldJson.h"
 #include "support/TempDir.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Scene.h"

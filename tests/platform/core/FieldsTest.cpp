@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Probe.h"
+#include "platform/core/FieldJson.h"
 
 namespace sq::test {
 namespace {

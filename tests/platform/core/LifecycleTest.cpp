@@ -8,6 +8,7 @@
 
 #include "Probe.h"
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 
 namespace sq::test {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "Probe.h"
 #include "platform/core/Event.h"
+#include "platform/core/FieldJson.h"
 
 namespace sq::test {
 namespace {

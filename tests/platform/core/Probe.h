@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/core/TypeRegistry.h"

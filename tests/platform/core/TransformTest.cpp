@@ -7,17 +7,17 @@
 #include "platform/core/Scene.h"
 #include "platform/math/MathExpect.h"
 #include "support/SceneFixture.h"
+#include "support/Tolerances.h"
 
 namespace sq::test {
 namespace {
 
 // Euler angles read back from float quaternions, in degrees.
-constexpr float kEulerToleranceDeg = 1e-3f;
 
 ::testing::AssertionResult EulerIs(Vec3 actual, Vec3 expected) {
     for (int i = 0; i < 3; ++i) {
         const bool inRange = actual[i] >= 0.f && actual[i] < 360.f;
-        if (!inRange || std::fabs(DeltaAngle(actual[i], expected[i])) > kEulerToleranceDeg) {
+        if (!inRange || std::fabs(DeltaAngle(actual[i], expected[i])) > test::kAngleToleranceDeg) {
             return ::testing::AssertionFailure() << "euler " << actual << " is not " << expected
                                                  << " (each in [0, 360))";
         }

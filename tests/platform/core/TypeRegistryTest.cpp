@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"

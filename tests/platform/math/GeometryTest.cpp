@@ -4,13 +4,13 @@
 
 #include "MathExpect.h"
 #include "platform/math/Math.h"
+#include "support/Tolerances.h"
 
 namespace sq {
 namespace {
 
 using test::VecNear;
 
-constexpr float kTolerance = 1e-5f;
 
 TEST(RectTest, ContainsIsHalfOpenAndOverlapsNeedsInterior) {
     const Rect r{0, 0, 2, 1};
@@ -51,8 +51,8 @@ TEST(PlaneTest, ConstructorsAgreeOnNormalAndSide) {
     const Plane fromCorners{{0, 1, 0}, {0, 1, 1}, {1, 1, 0}};  // clockwise seen from above
     for (const Plane& p : {fromPoint, fromScaled, fromCorners}) {
         EXPECT_TRUE(VecNear(p.normal, kVecUp)) << p;
-        EXPECT_NEAR(p.distance, -1.0f, kTolerance) << p;
-        EXPECT_NEAR(p.GetDistanceToPoint({7, 4, -2}), 3.0f, kTolerance) << p;
+        EXPECT_NEAR(p.distance, -1.0f, test::kVecTolerance) << p;
+        EXPECT_NEAR(p.GetDistanceToPoint({7, 4, -2}), 3.0f, test::kVecTolerance) << p;
         EXPECT_TRUE(p.GetSide({0, 1.5f, 0})) << p;
         EXPECT_FALSE(p.GetSide({0, 0.5f, 0})) << p;
         EXPECT_TRUE(VecNear(p.ClosestPointOnPlane({2, 7, 3}), Vec3{2, 1, 3})) << p;
@@ -82,7 +82,7 @@ TEST(PlaneTest, RaycastHitsOnlyAhead) {
     for (const Case& c : cases) {
         float t = 99;
         EXPECT_EQ(ground.Raycast(Ray(c.origin, c.direction), t), c.hit) << c.origin << c.direction;
-        EXPECT_NEAR(t, c.t, kTolerance) << c.origin << c.direction;
+        EXPECT_NEAR(t, c.t, test::kVecTolerance) << c.origin << c.direction;
     }
 }
 
@@ -156,7 +156,7 @@ TEST(BoundsTest, IntersectRayGivesTheEntryDistance) {
         EXPECT_EQ(box.IntersectRay(Ray(c.origin, c.direction), t), c.hit)
             << c.origin << c.direction;
         if (c.hit) {
-            EXPECT_NEAR(t, c.t, kTolerance) << c.origin << c.direction;
+            EXPECT_NEAR(t, c.t, test::kVecTolerance) << c.origin << c.direction;
         }
     }
 }

@@ -6,13 +6,9 @@
 #include <cmath>
 
 #include "platform/math/Math.h"
+#include "support/Tolerances.h"
 
 namespace sq::test {
-
-// Float noise allowed in positions and directions built from a few float operations.
-inline constexpr float kVecTolerance = 1e-5f;
-// Rotation difference allowed, in degrees, after a few float quaternion products.
-inline constexpr float kAngleToleranceDeg = 1e-3f;
 
 template <typename V>
 ::testing::AssertionResult VecNear(const V& actual, const V& expected,

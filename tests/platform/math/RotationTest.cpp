@@ -4,6 +4,7 @@
 
 #include "MathExpect.h"
 #include "platform/math/Math.h"
+#include "support/Tolerances.h"
 
 namespace sq {
 namespace {
@@ -12,12 +13,11 @@ using test::SameRotation;
 using test::VecNear;
 
 // Euler angles read back from float quaternions, in degrees.
-constexpr float kEulerToleranceDeg = 1e-3f;
 
 ::testing::AssertionResult EulerNear(Vec3 actual, Vec3 expected) {
     for (int i = 0; i < 3; ++i) {
         const bool inRange = actual[i] >= 0.0f && actual[i] < 360.0f;
-        if (!inRange || std::fabs(DeltaAngle(actual[i], expected[i])) > kEulerToleranceDeg) {
+        if (!inRange || std::fabs(DeltaAngle(actual[i], expected[i])) > test::kAngleToleranceDeg) {
             return ::testing::AssertionFailure()
                    << "euler " << actual << " is not " << expected << " (each in [0, 360))";
         }
@@ -158,7 +158,7 @@ TEST(FromToRotationTest, TakesTheShortestTurn) {
     for (const Case& c : cases) {
         const Quat q = FromToRotation(c.from, c.to);
         EXPECT_TRUE(SameRotation(q, c.expected)) << c.from << " to " << c.to;
-        EXPECT_NEAR(AngleBetween(kQuatIdentity, q), Angle(c.from, c.to), kEulerToleranceDeg);
+        EXPECT_NEAR(AngleBetween(kQuatIdentity, q), Angle(c.from, c.to), test::kAngleToleranceDeg);
     }
 }
 
@@ -205,7 +205,7 @@ TEST(QuatTest, AngleAxisNormalisesAndIgnoresZeroAxis) {
     EXPECT_TRUE(SameRotation(AngleAxis(90, {0, 0, 0}), kQuatIdentity));
     // The positive turn of AngleAxis about up is the positive SignedAngle about up.
     const Vec3 turned = Rotate(AngleAxis(40, kVecUp), kVecForward);
-    EXPECT_NEAR(SignedAngle(kVecForward, turned, kVecUp), 40.0f, kEulerToleranceDeg);
+    EXPECT_NEAR(SignedAngle(kVecForward, turned, kVecUp), 40.0f, test::kAngleToleranceDeg);
 }
 
 TEST(MatrixTest, TrsScalesThenRotatesThenMoves) {

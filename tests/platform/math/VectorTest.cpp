@@ -4,13 +4,13 @@
 
 #include "MathExpect.h"
 #include "platform/math/Math.h"
+#include "support/Tolerances.h"
 
 namespace sq {
 namespace {
 
 using test::VecNear;
 
-constexpr float kTolerance = 1e-5f;
 
 TEST(VectorTest, NormalizeGivesZeroAtOrBelowTheEpsilon) {
     struct Case {
@@ -47,9 +47,9 @@ TEST(VectorTest, AnglesAreDegreesAndSignedAboutTheAxis) {
         {kVecForward, {0, 0, 0.000001f}, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(SignedAngle(c.from, c.to, kVecUp), c.signedAboutUp, kTolerance)
+        EXPECT_NEAR(SignedAngle(c.from, c.to, kVecUp), c.signedAboutUp, test::kVecTolerance)
             << c.from << " " << c.to;
-        EXPECT_NEAR(Angle(c.from, c.to), std::fabs(c.signedAboutUp), kTolerance);
+        EXPECT_NEAR(Angle(c.from, c.to), std::fabs(c.signedAboutUp), test::kVecTolerance);
     }
     // Exact for tiny angles, where acos of the dot product would return 0.
     EXPECT_NEAR(Angle(kVecForward, Rotate(AngleAxis(0.001f, kVecUp), kVecForward)), 0.001f, 1e-6f);
@@ -104,7 +104,7 @@ TEST(ScalarTest, WrapsInterpolatesAndClamps) {
         {"MoveTowards down", MoveTowards(1, -5, 2), -1},
         {"MoveTowards arrives", MoveTowards(1, 2, 3), 2},
     };
-    for (const Case& c : cases) EXPECT_NEAR(c.actual, c.expected, kTolerance) << c.what;
+    for (const Case& c : cases) EXPECT_NEAR(c.actual, c.expected, test::kVecTolerance) << c.what;
 }
 
 TEST(ScalarTest, ApproximatelyScalesWithMagnitude) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Callback.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/MathExpect.h"
 #include "platform/path/PathCreator.h"

@@ -15,8 +15,7 @@ namespace {
 class CameraTest : public test::SceneFixture {
 protected:
     static constexpr int kScreenW = 400, kScreenH = 800;
-    CameraTest() : savedW_(Screen::width()), savedH_(Screen::height()) { Screen::SetSize(kScreenW, kScreenH); }
-    ~CameraTest() override { Screen::SetSize(savedW_, savedH_); }
+    CameraTest() { SetScreenSize(kScreenW, kScreenH); }
 
     /// A new camera at the same world pose with the same lens and viewport: its first answers
     /// are built from scratch.
@@ -32,9 +31,6 @@ protected:
         c.orthographicSize = cam.orthographicSize;
         return c;
     }
-
-private:
-    int savedW_, savedH_;
 };
 
 TEST_F(CameraTest, KeptMatricesFollowEveryPoseLensAndViewportChange) {

@@ -9,10 +9,7 @@ namespace sq::test {
 std::unique_ptr<GlContext> GlTest::context_;
 
 void GlTest::SetUpTestSuite() {
-    GlContextSettings settings;
-    settings.widthPx = settings.heightPx = kWindowSidePx;
-    settings.headless = true;
-    context_ = std::make_unique<GlContext>(settings);
+    context_ = OpenHeadlessGl(kWindowSidePx, kWindowSidePx);
 }
 
 void GlTest::TearDownTestSuite() { context_.reset(); }
@@ -46,8 +43,8 @@ glm::ivec4 PixelAt(const PixelBuffer& pixels, int x, int y) {
     for (int c = 0; c < pixels.channels; ++c) {
         if (std::abs(actual[c] - expected[c]) > tolerance) {
             return ::testing::AssertionFailure()
-                   << "pixel (" << x << ", " << y << ") is " << glm::to_string(actual)
-                   << ", expected " << glm::to_string(expected) << " +-" << tolerance;
+                   << "pixel (" << x << ", " << y << ") is " << ::testing::PrintToString(actual)
+                   << ", expected " << ::testing::PrintToString(expected) << " +-" << tolerance;
         }
     }
     return ::testing::AssertionSuccess();

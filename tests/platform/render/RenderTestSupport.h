@@ -2,24 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#ifndef GLM_ENABLE_EXPERIMENTAL
-#define GLM_ENABLE_EXPERIMENTAL
-#endif
-#include <glm/gtx/string_cast.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <ostream>
 
 #include "platform/math/Math.h"
-#include "platform/render/GlContext.h"
 #include "platform/render/PixelBuffer.h"
-
-// Pixel values print readably in failures (the math layer prints the float vectors).
-namespace glm {
-inline void PrintTo(const ivec3& v, std::ostream* os) { *os << to_string(v); }
-inline void PrintTo(const ivec4& v, std::ostream* os) { *os << to_string(v); }
-}  // namespace glm
+#include "support/GlmPrint.h"
+#include "support/HeadlessGl.h"
 
 namespace sq::test {
 

@@ -10,7 +10,6 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Capture.h"
-#include "platform/render/GlContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshData.h"
@@ -20,6 +19,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screenshot.h"
+#include "support/HeadlessGl.h"
 #include "support/SceneFixture.h"
 
 namespace sq {
@@ -36,11 +36,7 @@ class SceneLookTest : public test::SceneFixture {
 public:
     static void SetUpTestSuite() {
         RegisterRenderTypes();
-        GlContextSettings s;
-        s.headless = true;
-        s.widthPx = kSide;
-        s.heightPx = kSide;
-        gl_ = std::make_unique<GlContext>(s);
+        gl_ = test::OpenHeadlessGl(kSide, kSide);
     }
     static void TearDownTestSuite() { gl_.reset(); }
 

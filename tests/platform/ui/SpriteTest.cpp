@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Texture2D.h"

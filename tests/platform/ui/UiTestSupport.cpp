@@ -6,6 +6,7 @@
 
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiFonts.h"
+#include "support/HeadlessGl.h"
 
 namespace sq::test {
 
@@ -58,13 +59,7 @@ Text& UiFixture::MakeText(SceneObject& parent, const std::string& name, Rect rec
 }
 
 void UiGlFixture::SetUpTestSuite() {
-    GlContextSettings s;
-    s.widthPx = kScreenW;
-    s.heightPx = kScreenH;
-    s.headless = true;
-    // Exact edges: the pixel checks below reason about single pixels.
-    s.msaaSamples = 0;
-    context_ = std::make_unique<GlContext>(s);
+    context_ = OpenHeadlessGl(kScreenW, kScreenH);
 }
 
 void UiGlFixture::TearDownTestSuite() { context_.reset(); }

@@ -8,7 +8,6 @@
 
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Screen.h"
-#include "platform/render/GlContext.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAssets.h"
 #include "platform/ui/WidgetRect.h"
+#include "support/HeadlessGl.h"
 #include "support/SceneFixture.h"
 
 namespace sq::test {

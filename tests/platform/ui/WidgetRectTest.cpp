@@ -7,10 +7,7 @@
 namespace sq::test {
 namespace {
 
-class WidgetRectTest : public UiFixture {
-protected:
-    ~WidgetRectTest() override { Screen::SetSize(kScreenW, kScreenH); }
-};
+class WidgetRectTest : public UiFixture {};
 
 void ExpectRect(const Rect& got, const Rect& want, const char* what) {
     EXPECT_FLOAT_EQ(got.x, want.x) << what;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "WidgetTestSupport.h"
-#include "platform/render/GlContext.h"
+#include "support/HeadlessGl.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screenshot.h"
@@ -27,12 +27,7 @@ const glm::ivec4 kBackground(0, 0, 0, 255);
 class RawImageTest : public WidgetFixture {
 public:
     static void SetUpTestSuite() {
-        GlContextSettings s;
-        s.widthPx = kScreenW;
-        s.heightPx = kScreenH;
-        s.headless = true;
-        s.msaaSamples = 0;  // exact pixels
-        context_ = std::make_unique<GlContext>(s);
+        context_ = test::OpenHeadlessGl(kScreenW, kScreenH);
     }
     static void TearDownTestSuite() { context_.reset(); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiInput.h"

@@ -10,6 +10,7 @@
 #include "platform/path/VertexPath.h"
 #include "world/monsters/ModelMonster.h"
 #include "world/monsters/MonsterControll.h"
+#include "support/Tolerances.h"
 
 namespace sq {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 using test::VecNear;
 
 // Positions along a straight sampled path, after a few float sums (scene units).
-constexpr float kPathTolerance = 1e-4f;
 // Game seconds per frame: the 0.4 s resume delay is four frames and the 0.2 s turn two.
 constexpr double kStep = 0.1;
 // The monster's speed in these scenes: half a unit per frame.
@@ -57,7 +57,7 @@ TEST_F(MonsterControllTest, StopsWhileFramedTurnsToThePlayerAndResumesOnlyAfterA
     LoadMonster("[[0, 0, 0], [10, 0, 0]]");
     StepFrames(2);
     ASSERT_EQ(Errors(), 0) << LogText();
-    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), kPathTolerance));
+    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), test::kPosTolerance));
     EXPECT_EQ(Get<TargetObject>("Monster").typeOfThisObject(), TypeObjectTarget::monster);
     EXPECT_EQ(animator().currentStateName(), "Swim");
     const Callback<bool> frame = framing();
@@ -67,7 +67,7 @@ TEST_F(MonsterControllTest, StopsWhileFramedTurnsToThePlayerAndResumesOnlyAfterA
     EXPECT_FALSE(monster().canMove());
     EXPECT_FALSE(animator().GetBool("Swim"));
     StepFrames(2);
-    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), kPathTolerance));
+    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), test::kPosTolerance));
     // Turned about the vertical only, towards the player at (5, 0, -10).
     EXPECT_TRUE(VecNear(body().forward(), Normalize(Vec3(4.f, 0.f, -10.f))));
 
@@ -78,16 +78,16 @@ TEST_F(MonsterControllTest, StopsWhileFramedTurnsToThePlayerAndResumesOnlyAfterA
     frame(true);
     StepFrames(2);
     EXPECT_FALSE(monster().canMove());
-    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), kPathTolerance));
+    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), test::kPosTolerance));
 
     frame(false);
     StepFrames(3);
     EXPECT_FALSE(monster().canMove());
     StepFrames(1);
     EXPECT_TRUE(monster().canMove()) << "0.4 s after the last unlock";
-    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), kPathTolerance));
+    EXPECT_TRUE(VecNear(body().position(), Vec3(1.f, 0.f, 0.f), test::kPosTolerance));
     StepFrames(1);
-    EXPECT_TRUE(VecNear(body().position(), Vec3(1.5f, 0.f, 0.f), kPathTolerance));
+    EXPECT_TRUE(VecNear(body().position(), Vec3(1.5f, 0.f, 0.f), test::kPosTolerance));
     // Travelling again, it faces along the path, not the player.
     EXPECT_TRUE(VecNear(body().forward(), Vec3(1.f, 0.f, 0.f)));
     EXPECT_EQ(Errors(), 0) << LogText();
@@ -110,7 +110,7 @@ TEST_F(MonsterControllTest, EndOfPathRulesPlaceItButItAlwaysFacesThePathsForward
         LoadMonster("[[0, 0, 0], [10, 0, 0]]", static_cast<int>(c.rule));
         StepFrames(c.frames);
         EXPECT_FLOAT_EQ(monster().distanceTravelled, kSpeed * static_cast<float>(kStep) * c.frames);
-        EXPECT_TRUE(VecNear(body().position(), c.position, kPathTolerance));
+        EXPECT_TRUE(VecNear(body().position(), c.position, test::kPosTolerance));
         EXPECT_TRUE(VecNear(body().forward(), Vec3(1.f, 0.f, 0.f)));
     }
     EXPECT_EQ(Errors(), 0) << LogText();
@@ -141,7 +141,7 @@ TEST_F(MonsterControllTest, WithNoHorizontalHeadingItKeepsItsFacing) {
         StepFrames(1);
         LoadMonster(p.points, 0, "[5, 0, -10]", 30.f);
         StepFrames(4);
-        EXPECT_TRUE(VecNear(body().position(), p.position, kPathTolerance));
+        EXPECT_TRUE(VecNear(body().position(), p.position, test::kPosTolerance));
         EXPECT_TRUE(test::SameRotation(body().rotation(), start));
     }
 
@@ -161,9 +161,9 @@ TEST_F(MonsterControllTest, AnEditedPathIsJoinedWhereTheMonsterStands) {
     StepFrames(2);
     // Moved two units sideways: the nearest point of the new path is 1 unit along it.
     ASSERT_TRUE(Get<PathCreator>("Path").SetPoints({Vec3(0.f, 0.f, 2.f), Vec3(10.f, 0.f, 2.f)}));
-    EXPECT_NEAR(monster().distanceTravelled, 1.f, kPathTolerance);
+    EXPECT_NEAR(monster().distanceTravelled, 1.f, test::kPosTolerance);
     StepFrames(1);
-    EXPECT_TRUE(VecNear(body().position(), Vec3(1.5f, 0.f, 2.f), kPathTolerance));
+    EXPECT_TRUE(VecNear(body().position(), Vec3(1.5f, 0.f, 2.f), test::kPosTolerance));
 }
 
 TEST_F(MonsterControllTest, ValuesOutOfRangeAreLoadErrors) {

@@ -14,7 +14,7 @@
 #include "platform/path/PathTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "player/PlayerTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "quests/talk/TalkTypes.h"
 #include "support/SceneFixture.h"
 #include "targeting/TargetObject.h"

@@ -12,7 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/path/PathTypes.h"
 #include "platform/physics/Physics.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "support/SceneFixture.h"
 #include "world/walkers/NPCMovePath.h"
 #include "world/walkers/NpcFollowPath.h"

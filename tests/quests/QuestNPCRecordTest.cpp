@@ -8,7 +8,7 @@
 #include "quests/QuestNPC.h"
 #include "quests/QuestTypes.h"
 #include "platform/ui/UiTypes.h"
-#include "player/TestScene.h"
+#include "support/TestScene.h"
 #include "support/SceneFixture.h"
 
 namespace sq {

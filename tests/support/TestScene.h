@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Scene.h"

@@ -1,8 +1,9 @@
-#include "camera/ShotVerdict.h"
+#include "quests/ShotVerdict.h"
 
 #include <string>
 
 #include "camera/CameraPhotoController.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture2D.h"
 #include "platform/tween/Tweens.h"

@@ -14,6 +14,10 @@ public:
     /// The instance: the registered one, else an active T in the scene, else a new object named
     /// after T with a new T. Null only when no scene exists.
     static T* Instance();
+    /// The registered instance if there is one that is alive and not marked for destroy, without
+    /// looking for or making one: for unsubscribing while the scene is being torn down, where a
+    /// lookup must not make a new instance.
+    static T* Existing();
 
     /// Registers this component, or removes this object when another instance is registered.
     void OnCreate() override;
@@ -39,6 +43,13 @@ T* Singleton<T>::Instance() {
         }
     }
     return _instance.get();
+}
+
+template <class T>
+T* Singleton<T>::Existing() {
+    std::lock_guard<std::recursive_mutex> lock(lockObject);
+    T* found = _instance.get();
+    return found && !found->markedForDestroy() ? found : nullptr;
 }
 
 template <class T>

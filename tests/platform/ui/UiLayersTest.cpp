@@ -13,7 +13,6 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/WidgetRect.h"
+#include "support/HeadlessGl.h"
 #include "support/SceneFixture.h"
 
 namespace sq {
@@ -32,11 +32,7 @@ constexpr int kH = 96;
 class UiLayersTest : public test::SceneFixture {
 public:
     static void SetUpTestSuite() {
-        GlContextSettings s;
-        s.headless = true;
-        s.widthPx = kW;
-        s.heightPx = kH;
-        gl_ = std::make_unique<GlContext>(s);
+        gl_ = test::OpenHeadlessGl(kW, kH);
     }
     static void TearDownTestSuite() { gl_.reset(); }
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/PhotoAlbum.h"
-#include "camera/ShotVerdict.h"
+#include "quests/ShotVerdict.h"
 
 namespace sq {
 namespace {
@@ -45,12 +44,6 @@ TEST(ShotVerdict, SaysWhatWasMissingOrWhoseQuestClosed) {
         EXPECT_EQ(w.detail, c.detail);
         EXPECT_EQ(w.success, c.report.satisfied);
     }
-}
-
-TEST(PhotoAlbum, NamesAPhotoByTheTimeItWasTaken) {
-    // 2027-01-02 03:04:05.067 UTC
-    EXPECT_EQ(PhotoAlbum::FileNameAt(1798859045067LL), "snapquest-20270102-030405-067.png");
-    EXPECT_EQ(PhotoAlbum::FileNameAt(0), "snapquest-19700101-000000-000.png");
 }
 
 }  // namespace

@@ -8,11 +8,8 @@ namespace sq {
 
 template <>
 struct FieldTraits<RoutineHandle> {
-    static Json Save(const RoutineHandle& h) { return h.Running() ? Json(true) : Json(); }
-    static void Load(RoutineHandle& h, const Json& j, LoadContext& c) {
-        if (!j.is_null()) throw FieldError(c.path, "null (routines are started while playing)");
-        h = RoutineHandle();
-    }
+    static Json Save(const RoutineHandle& h);
+    static void Load(RoutineHandle& h, const Json& j, LoadContext& c);
     static void Copy(RoutineHandle& d, const RoutineHandle&, const RefRemap*) { d = RoutineHandle(); }
 };
 
