@@ -109,6 +109,7 @@ private:
     Vec3 rayMin_{0.f};          // world box of the shape as of the last sync (rays' culling)
     Vec3 rayMax_{0.f};
     uint32_t quietSteps_ = 0;   // physics steps since it last changed
+    uint64_t syncs_ = 0;        // times its Bullet pose or shape was set: a trigger test's inputs
 };
 
 }  // namespace sq

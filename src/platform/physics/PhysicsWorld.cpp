@@ -457,6 +457,7 @@ void PhysicsWorld::UpdateRayTree() {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+    ++c.syncs_;
     MarkActive(c);
     DropChanged(c);
     c.CachePose();
@@ -532,13 +533,26 @@ PhysicsWorld::QueryBatch::~QueryBatch() { --world_.batchDepth_; }
 // --- Triggers --------------------------------------------------------------------------------
 
 bool PhysicsWorld::Touching(Collider& a, Collider& b) {
+    Collider& lo = a.id_ < b.id_ ? a : b;
+    Collider& hi = a.id_ < b.id_ ? b : a;
+    const uint64_t key = lo.id_ * 0x9E3779B97F4A7C15ull ^ hi.id_;
+    const auto it = touchMemo_.find(key);
+    // Bullet's answer depends only on the two bodies' shapes and poses, which change only when
+    // a collider is synced.
+    if (it != touchMemo_.end() && it->second.idA == lo.id_ && it->second.idB == hi.id_ &&
+        it->second.syncsA == lo.syncs_ && it->second.syncsB == hi.syncs_) {
+        touchMemoNext_[key] = it->second;
+        return it->second.touching;
+    }
     TouchCallback cb;
-    bt_->world.contactPairTest(a.body_.get(), b.body_.get(), cb);
+    bt_->world.contactPairTest(lo.body_.get(), hi.body_.get(), cb);
+    touchMemoNext_[key] = TouchMemo{lo.id_, hi.id_, lo.syncs_, hi.syncs_, cb.touching};
     return cb.touching;
 }
 
 void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
+    touchMemoNext_.clear();
     for (Collider* t : colliders_) {
         if (!t->IsTriggerVolume() || !t->inBullet_ || !t->isShown()) continue;
         FlushBullet();  // a no-op after the first trigger
@@ -554,6 +568,7 @@ void PhysicsWorld::FindTriggerPairs() {
             current_.push_back(t->id_ < o->id_ ? Pair{t, o, t->id_, o->id_} : Pair{o, t, o->id_, t->id_});
         }
     }
+    touchMemo_.swap(touchMemoNext_);  // pairs no longer met are forgotten
     std::sort(current_.begin(), current_.end(),
               [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
 }

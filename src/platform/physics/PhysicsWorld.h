@@ -14,6 +14,7 @@
 // brought up to date only when one of those runs.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
@@ -157,6 +158,14 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Pair> pairs_;     // touching as of the last step, sorted by ids
     std::vector<Pair> current_;   // scratch: this step's pairs
+    /// A pair's last touch test, good while neither collider has been synced since.
+    struct TouchMemo {
+        uint64_t idA, idB, syncsA, syncsB;
+        bool touching;
+    };
+    // Touch tests of the pairs met at the last step and at this one (a trigger lying on the
+    // terrain's mesh is tested once, not at every step while both stay put).
+    std::unordered_map<uint64_t, TouchMemo> touchMemo_, touchMemoNext_;
     std::vector<Pair> entered_;   // scratch
     std::vector<Pair> exited_;    // scratch
     std::vector<Collider*> candidates_;  // scratch: broadphase hits of one trigger

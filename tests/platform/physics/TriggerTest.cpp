@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/core/Scene.h"
@@ -38,6 +40,49 @@ TEST_F(TriggerTest, MovingThroughEntersAndExitsOnceOnBothSidesWithTheOtherCollid
     EXPECT_NEAR(calls()[0].watched.x, -kTouchX + 0.05f, 1e-4f);
     EXPECT_NEAR(calls()[2].watched.x, kTouchX + 0.05f, 1e-4f);
     EXPECT_EQ(physics().triggerPairCount(), 0u);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// Neither collider moves between steps, so their touch test is remembered; whatever changes one
+// of them (a shape value, a move, on either side) must be seen at the next step.
+TEST_F(TriggerTest, ATriggerAtRestSeesEveryChangeOfEitherSide) {
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f), Vec3(2.f), true);
+    MeshCollider& floor = AddQuad("Floor", Vec3(-5.f, -1.2f, -5.f), Vec3(5.f, -1.2f, -5.f), Vec3(5.f, -1.2f, 5.f),
+                                  Vec3(-5.f, -1.2f, 5.f));
+    SphereCollider& ball = AddSphere("Ball", Vec3(1.4f, 0.f, 0.f), 0.5f);  // just touching
+    Probe(zone.gameObject());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* call;  // null: no call
+    };
+    const Change kChanges[] = {
+        {"nothing", [] {}, nullptr},
+        {"the box shrinks off the ball", [&] { zone.SetSize(Vec3(1.f)); }, "exit Zone<-Ball(SphereCollider)"},
+        {"the ball grows into it", [&] { ball.SetRadius(1.f); }, "enter Zone<-Ball(SphereCollider)"},
+        {"the ball moves away", [&] { ball.transform().SetPosition(Vec3(3.f, 0.f, 0.f)); },
+         "exit Zone<-Ball(SphereCollider)"},
+        {"the box moves onto it", [&] { zone.transform().SetPosition(Vec3(2.f, 0.f, 0.f)); },
+         "enter Zone<-Ball(SphereCollider)"},
+        {"the floor rises into the box", [&] { floor.transform().SetPosition(Vec3(0.f, 0.8f, 0.f)); },
+         "enter Zone<-Floor(MeshCollider)"},
+        {"the floor sinks again", [&] { floor.transform().SetPosition(Vec3(0.f)); }, "exit Zone<-Floor(MeshCollider)"},
+    };
+    StepSeconds(0.1);
+    ASSERT_THAT(CallTexts(), ElementsAre("enter Zone<-Ball(SphereCollider)"));
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.what);
+        const size_t before = calls().size();
+        c.apply();
+        StepSeconds(0.1);  // several steps: one call at most, at the first
+        const std::vector<std::string> texts = CallTexts();
+        if (!c.call) {
+            EXPECT_EQ(texts.size(), before);
+        } else {
+            ASSERT_EQ(texts.size(), before + 1);
+            EXPECT_EQ(texts.back(), c.call);
+        }
+    }
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
