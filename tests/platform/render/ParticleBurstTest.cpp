@@ -19,6 +19,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "support/HeadlessGl.h"
+#include "support/NearChecks.h"
 #include "support/SceneFixture.h"
 #include "support/TestScene.h"
 
@@ -27,18 +28,8 @@ namespace {
 
 constexpr float kNear = 1e-4f;
 
-void ExpectColorNear(const Color& got, const Color& want, const char* what) {
-    EXPECT_NEAR(got.r, want.r, kNear) << what;
-    EXPECT_NEAR(got.g, want.g, kNear) << what;
-    EXPECT_NEAR(got.b, want.b, kNear) << what;
-    EXPECT_NEAR(got.a, want.a, kNear) << what;
-}
-
-void ExpectVecNear(Vec3 got, Vec3 want, const char* what, float tolerance = kNear) {
-    EXPECT_NEAR(got.x, want.x, tolerance) << what;
-    EXPECT_NEAR(got.y, want.y, tolerance) << what;
-    EXPECT_NEAR(got.z, want.z, tolerance) << what;
-}
+using test::ExpectColorNear;
+using test::ExpectVecNear;
 
 // --- Particle bursts --------------------------------------------------------------------------
 
