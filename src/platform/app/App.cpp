@@ -594,6 +594,8 @@ void BrowserFrame(void* arg) {
         // The page's time to the first frame (its tests report it).
         first = false;
         emscripten_run_script("window.snapquestFirstFrame = performance.now()");
+        // A headless run plays as fast as it can, as on the desktop, not at the display's rate.
+        if (!runner->windowed()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     }
     if (!code) return;
     emscripten_cancel_main_loop();
