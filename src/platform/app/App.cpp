@@ -152,13 +152,14 @@ public:
         if (opt_.monkeySeconds > 0.0 && scriptDone) StepMonkey(scene);
         scene.Tick();
         ++frames_;
+        // Dumps and screenshots are the run's instruments, not the game's work: left out of its cost.
+        workTicks_ += SDL_GetPerformanceCounter() - stepStart;
         if (!WriteAskedOutputs()) return kExitRuntime;
         running = running && !RunIsOver();
         if (!running) {
             if (!opt_.screenshotAtEnd.empty() && !Output(true, opt_.screenshotAtEnd)) return kExitRuntime;
             if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd)) return kExitRuntime;
         }
-        workTicks_ += SDL_GetPerformanceCounter() - stepStart;
         if (gl_) gl_->Swap();
         if (frames_ == 1) firstFrameDoneAt_ = SDL_GetPerformanceCounter();
         if (!running) {
@@ -343,7 +344,7 @@ private:
     }
 
     // What a frame cost this run: the game's own work (input, logic, drawing calls; not the wait
-    // for the display) and the frames a second it kept.
+    // for the display, nor the dumps and screenshots asked for) and the frames a second it kept.
     void ReportFrameCost() const {
         if (opt_.quiet || frames_ <= 0) return;
         const double hz = static_cast<double>(SDL_GetPerformanceFrequency());
