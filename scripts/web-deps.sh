@@ -24,6 +24,16 @@ for dsc in libsdl2_*.dsc bullet_*.dsc freetype_*.dsc libsdl2-mixer_*.dsc zlib_*.
   dpkg-source -q --no-check -x "$dsc" >/dev/null
 done
 
+# The game draws only TrueType fonts, hinted by the auto-hinter or the fonts' own bytecode, with
+# anti-aliased glyphs: FreeType's other font drivers and renderers stay out of the download.
+cat >freetype-2.*/include/freetype/config/ftmodule.h <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+
 build() {  # build NAME SOURCE_DIR cmake-args...
   local name=$1 src=$2; shift 2
   echo "snapquest: $name"
@@ -41,7 +51,8 @@ echo "snapquest: zlib"
   emmake make install) >build-zlib.log 2>&1 || { tail -30 build-zlib.log; exit 1; }
 build png libpng1.6-1.* -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-build sdl2 libsdl2-2.* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
+build sdl2 libsdl2-2.* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_RENDER=OFF
 build bullet bullet-3.* -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
   -DBUILD_PYBULLET=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
