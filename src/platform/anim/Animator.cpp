@@ -85,6 +85,20 @@ std::string JoinClipNames(const ModelData& data) {
     return out.empty() ? "none" : out;
 }
 
+// Whether every key of the channel holds the same value: sampling it gives that value at any time.
+bool Constant(const ModelAnimChannel& ch) {
+    if (ch.path == ModelAnimPath::Rotation) {
+        for (const glm::quat& q : ch.rotations) {
+            if (q != ch.rotations.front()) return false;
+        }
+        return true;
+    }
+    for (const glm::vec3& v : ch.vectors) {
+        if (v != ch.vectors.front()) return false;
+    }
+    return true;
+}
+
 std::string FormatSeconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3g s", s);
@@ -112,9 +126,44 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
         });
 }
 
+Animator::~Animator() {
+    // Normally the hidden step has left the phase already; this covers teardown paths that
+    // delete a component without one.
+    if (system_) system_->Hide(*this);
+    UnwatchNodes();
+}
+
 void Animator::OnCreate() {
-    scene().GetOrAddSystem<AnimationSystem>().Add(*this);
+    system_ = &scene().GetOrAddSystem<AnimationSystem>();
+    system_->Add(*this);
     EnsureBound();
+}
+
+void Animator::OnShown() {
+    // Templates take no calls, so they never animate.
+    if (system_ && !gameObject().isTemplate()) system_->Show(*this);
+}
+
+void Animator::OnHidden() {
+    if (system_) system_->Hide(*this);
+}
+
+void Animator::OnTransformChanged() {
+    // Someone else moved a node: the next pose puts every channel back, constant ones too.
+    if (!writing_) wholePose_ = true;
+}
+
+void Animator::OnTransformGone(const Transform& gone) {
+    for (NodeObject& n : nodes_) {
+        if (n.transform == &gone) n = NodeObject{};
+    }
+}
+
+void Animator::UnwatchNodes() {
+    for (const NodeObject& n : nodes_) {
+        if (n.transform) n.transform->Unwatch(*this);
+    }
+    nodes_.clear();
 }
 
 void Animator::EnsureBound() {
@@ -193,24 +242,38 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
         return false;
     }
 
-    nodes_.assign(data.nodes.size(), Ref<SceneObject>());
+    std::vector<NodeObject> nodes(data.nodes.size());
     std::vector<char> looked(data.nodes.size(), 0);
     for (size_t s = 0; s < states.size(); ++s) {
         const AnimationState& def = ctrl.states()[s];
         BoundState& b = states[s];
         b.length = b.clip->duration;
+        std::vector<int> slot(data.nodes.size(), -1);  // the node's place in b.nodes
         for (const ModelAnimChannel& ch : b.clip->channels) {
             if (ch.node < 0 || static_cast<size_t>(ch.node) >= data.nodes.size()) continue;
             const size_t node = static_cast<size_t>(ch.node);
             if (!looked[node]) {
                 looked[node] = 1;
-                nodes_[node].Set(FindNodeObject(data, node, modelObject));
-                if (nodes_[node].missing()) {
+                if (SceneObject* o = FindNodeObject(data, node, modelObject)) {
+                    nodes[node] = NodeObject{o, &o->transform()};
+                } else {
                     Log::Warning("{}: node '{}' of {} is not under '{}'; clips leave it alone", DebugName(),
                                  data.nodes[node].name, path, modelObject.Path());
                 }
             }
-            if (nodes_[node]) b.channels.push_back({&ch, node});
+            if (!nodes[node].object) continue;
+            if (slot[node] < 0) {
+                slot[node] = static_cast<int>(b.nodes.size());
+                b.nodes.push_back(BoundNode{});
+                b.nodes.back().node = node;
+            }
+            BoundNode& bn = b.nodes[static_cast<size_t>(slot[node])];
+            const bool varies = !Constant(ch);
+            switch (ch.path) {
+                case ModelAnimPath::Translation: bn.translation = &ch; bn.translationVaries = varies; break;
+                case ModelAnimPath::Rotation: bn.rotation = &ch; bn.rotationVaries = varies; break;
+                case ModelAnimPath::Scale: bn.scale = &ch; bn.scaleVaries = varies; break;
+            }
         }
         for (const AnimationClipEvent& ev : def.events) {
             double t = ev.time;
@@ -224,6 +287,11 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
     }
     model_ = model;
     states_ = std::move(states);
+    nodes_ = std::move(nodes);
+    for (const NodeObject& n : nodes_) {
+        if (n.transform) n.transform->Watch(*this);
+    }
+    wholePose_ = true;
     return true;
 }
 
@@ -313,6 +381,7 @@ void Animator::EnterState(int index) {
     current_ = index;
     time_ = 0.0;
     fresh_ = true;
+    wholePose_ = true;  // the new clip may hold other constants than the last
     ++serial_;
 }
 
@@ -423,15 +492,24 @@ void Animator::SamplePose() {
     double t = time_;
     if (def.loop && b.length > 0.0) t = std::fmod(time_, b.length);
     const float at = static_cast<float>(t);
-    for (const BoundChannel& bc : b.channels) {
-        SceneObject* o = nodes_[bc.node].get();
-        if (!o || o->markedForDestroy()) continue;
-        Transform& tr = o->transform();
-        switch (bc.channel->path) {
-            case ModelAnimPath::Translation: tr.SetLocalPosition(SampleVector(*bc.channel, at)); break;
-            case ModelAnimPath::Rotation: tr.SetLocalRotation(SampleRotation(*bc.channel, at)); break;
-            case ModelAnimPath::Scale: tr.SetLocalScale(SampleVector(*bc.channel, at)); break;
-        }
+    // A constant channel already holds its value unless the state just started or something else
+    // moved the node since: then every channel is written. The nodes report their changes, so
+    // the ones driven by constants alone are not even looked at.
+    const bool whole = wholePose_;
+    wholePose_ = false;
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    } writing(writing_);
+    for (const BoundNode& bn : b.nodes) {
+        if (!whole && !bn.Varies()) continue;
+        const NodeObject& n = nodes_[bn.node];
+        if (!n.object || n.object->markedForDestroy()) continue;
+        Transform& tr = *n.transform;
+        if (bn.translation && (whole || bn.translationVaries)) tr.SetLocalPosition(SampleVector(*bn.translation, at));
+        if (bn.rotation && (whole || bn.rotationVaries)) tr.SetLocalRotation(SampleRotation(*bn.rotation, at));
+        if (bn.scale && (whole || bn.scaleVaries)) tr.SetLocalScale(SampleVector(*bn.scale, at));
     }
 }
 

@@ -23,20 +23,23 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace sq {
 
 class AnimationController;
+class AnimationSystem;
 class AssetRoot;
 struct ModelAnimChannel;
 struct ModelAnimation;
 struct ModelAsset;
 
-class Animator : public Component {
+class Animator : public Component, private TransformWatcher {
 public:
     static constexpr const char* kTypeName = "Animator";
+    Animator() = default;
+    ~Animator() override;
     /// Field "controller"; operations "Play" (a state name), "SetTrigger", "ResetTrigger".
     static void Describe(TypeBuilder<Animator>& t);
 
@@ -86,24 +89,47 @@ public:
     /// Advances by `gameStep` seconds (the animation phase calls this once a frame).
     void Advance(float gameStep);
 
-    /// Joins the scene's animation phase and loads the controller and model.
+    /// Takes its place in the scene's animation order and loads the controller and model.
     void OnCreate() override;
+    /// Joins the animation phase.
+    void OnShown() override;
+    /// Leaves the animation phase.
+    void OnHidden() override;
 
 private:
+    friend class AnimationSystem;
+
     // Sets or clears a trigger by name (warns once about a name the controller lacks).
     void WriteTrigger(const std::string& name, char value);
-    // A state's clip as bound to this model.
-    struct BoundChannel {
-        const ModelAnimChannel* channel = nullptr;
+    // The channels of one node in a state's clip (the last one wins where a file repeats a
+    // property), and which of them change over the clip: a constant one is written when the
+    // state starts and again only after something else moved the node.
+    struct BoundNode {
         size_t node = 0;  // index into nodes_
+        const ModelAnimChannel* translation = nullptr;
+        const ModelAnimChannel* rotation = nullptr;
+        const ModelAnimChannel* scale = nullptr;
+        bool translationVaries = false;
+        bool rotationVaries = false;
+        bool scaleVaries = false;
+        bool Varies() const { return translationVaries || rotationVaries || scaleVaries; }
     };
     struct BoundState {
         const ModelAnimation* clip = nullptr;
         double length = 0.0;             // clip seconds
         std::vector<double> eventTimes;  // per event, clamped into the clip
-        std::vector<BoundChannel> channels;
+        std::vector<BoundNode> nodes;
+    };
+    // A model node's object. The Animator watches its transform: told when it goes (so the
+    // pointer never dangles) and when anything else moves it.
+    struct NodeObject {
+        SceneObject* object = nullptr;  // null: not found, or gone
+        Transform* transform = nullptr;
     };
 
+    void OnTransformChanged() override;
+    void OnTransformGone(const Transform& gone) override;
+    void UnwatchNodes();
     void EnsureBound();
     void Bind();
     bool BindModel(const AssetRoot& root, const AnimationController& ctrl);
@@ -115,7 +141,7 @@ private:
 
     std::shared_ptr<const AnimationController> controller_;
     std::shared_ptr<const ModelAsset> model_;
-    std::vector<Ref<SceneObject>> nodes_;  // by model node index (empty Ref: not found)
+    std::vector<NodeObject> nodes_;        // by model node index
     std::vector<BoundState> states_;       // by controller state index
     std::vector<char> bools_;
     std::vector<char> triggers_;
@@ -124,6 +150,10 @@ private:
     bool fresh_ = false;      // the state has not advanced yet: events at its time 0 are due
     uint64_t serial_ = 0;     // bumped by every state change, to notice one made inside an event
     bool bindTried_ = false;
+    bool wholePose_ = true;   // the next pose writes constant channels too
+    bool writing_ = false;    // SamplePose is moving the nodes: not someone else's change
+    AnimationSystem* system_ = nullptr;  // the phase it joined (set by its creation step)
+    uint64_t order_ = 0;      // place in the phase's creation order (0: none yet)
 };
 
 }  // namespace sq
