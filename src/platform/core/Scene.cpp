@@ -243,6 +243,7 @@ void Scene::TryShow(Component& c) {
         c.queuedFirst_ = true;
         firstFrames_.push_back(&c);
     }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentShown(c);
     Guarded(&c, "shown step", [&c] { c.OnShown(); });
 }
 
@@ -250,6 +251,7 @@ void Scene::TryHide(Component& c) {
     // A marked component takes no calls until the flush, which runs its hidden step.
     if (!c.shown_ || c.marked_) return;
     c.shown_ = false;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentHidden(c);
     Guarded(&c, "hidden step", [&c] { c.OnHidden(); });
 }
 
@@ -309,6 +311,7 @@ void Scene::RunDestroySteps(Component& c) {
     scheduler_.CancelAll(c);
     if (c.shown_) {
         c.shown_ = false;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentHidden(c);
         Guarded(&c, "hidden step", [&c] { c.OnHidden(); });
     }
     if (c.created_) Guarded(&c, "destroyed step", [&c] { c.OnDestroyed(); });
