@@ -155,13 +155,51 @@ void Animator::OnTransformChanged() {
 
 void Animator::OnTransformGone(const Transform& gone) {
     for (NodeObject& n : nodes_) {
-        if (n.transform == &gone) n = NodeObject{};
+        if (n.transform == &gone) {
+            n.transform = nullptr;
+            n.watched = false;
+        }
+    }
+}
+
+void Animator::CheckNodes() {
+    if (!nodeScene_ || nodeScene_->objectsMarked() == nodesChecked_) return;
+    nodesChecked_ = nodeScene_->objectsMarked();
+    for (NodeObject& n : nodes_) {
+        if (!n.transform) continue;
+        const SceneObject* o = n.object.get();
+        if (o && !o->markedForDestroy()) continue;
+        // Gone: a watched transform told us before it went, so this one was not watched. Going:
+        // it still exists until the end of the frame.
+        if (o && n.watched) n.transform->Unwatch(*this);
+        n.transform = nullptr;
+        n.watched = false;
+    }
+}
+
+void Animator::WatchConstantNodes() {
+    CheckNodes();
+    watchedState_ = current_;
+    std::vector<char> wanted(nodes_.size(), 0);
+    if (current_ >= 0) {
+        for (const BoundNode& bn : states_[static_cast<size_t>(current_)].nodes) wanted[bn.node] = bn.varies ? 0 : 1;
+    }
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        NodeObject& n = nodes_[i];
+        if (!n.transform || n.watched == (wanted[i] != 0)) continue;
+        if (wanted[i]) {
+            n.transform->Watch(*this);
+        } else {
+            n.transform->Unwatch(*this);
+        }
+        n.watched = wanted[i] != 0;
     }
 }
 
 void Animator::UnwatchNodes() {
+    CheckNodes();
     for (const NodeObject& n : nodes_) {
-        if (n.transform) n.transform->Unwatch(*this);
+        if (n.watched) n.transform->Unwatch(*this);
     }
     nodes_.clear();
 }
@@ -255,24 +293,29 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
             if (!looked[node]) {
                 looked[node] = 1;
                 if (SceneObject* o = FindNodeObject(data, node, modelObject)) {
-                    nodes[node] = NodeObject{o, &o->transform()};
+                    nodes[node].object.Set(o);
+                    nodes[node].transform = &o->transform();
                 } else {
                     Log::Warning("{}: node '{}' of {} is not under '{}'; clips leave it alone", DebugName(),
                                  data.nodes[node].name, path, modelObject.Path());
                 }
             }
-            if (!nodes[node].object) continue;
+            if (!nodes[node].transform) continue;
             if (slot[node] < 0) {
                 slot[node] = static_cast<int>(b.nodes.size());
                 b.nodes.push_back(BoundNode{});
                 b.nodes.back().node = node;
             }
             BoundNode& bn = b.nodes[static_cast<size_t>(slot[node])];
-            const bool varies = !Constant(ch);
             switch (ch.path) {
-                case ModelAnimPath::Translation: bn.translation = &ch; bn.translationVaries = varies; break;
-                case ModelAnimPath::Rotation: bn.rotation = &ch; bn.rotationVaries = varies; break;
-                case ModelAnimPath::Scale: bn.scale = &ch; bn.scaleVaries = varies; break;
+                case ModelAnimPath::Translation: bn.translation = &ch; break;
+                case ModelAnimPath::Rotation: bn.rotation = &ch; break;
+                case ModelAnimPath::Scale: bn.scale = &ch; break;
+            }
+        }
+        for (BoundNode& bn : b.nodes) {
+            for (const ModelAnimChannel* ch : {bn.translation, bn.rotation, bn.scale}) {
+                if (ch && !Constant(*ch)) bn.varies = true;
             }
         }
         for (const AnimationClipEvent& ev : def.events) {
@@ -288,9 +331,9 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
     model_ = model;
     states_ = std::move(states);
     nodes_ = std::move(nodes);
-    for (const NodeObject& n : nodes_) {
-        if (n.transform) n.transform->Watch(*this);
-    }
+    nodeScene_ = &modelObject.scene();
+    nodesChecked_ = nodeScene_->objectsMarked();
+    watchedState_ = -1;
     wholePose_ = true;
     return true;
 }
@@ -492,9 +535,11 @@ void Animator::SamplePose() {
     double t = time_;
     if (def.loop && b.length > 0.0) t = std::fmod(time_, b.length);
     const float at = static_cast<float>(t);
-    // A constant channel already holds its value unless the state just started or something else
-    // moved the node since: then every channel is written. The nodes report their changes, so
-    // the ones driven by constants alone are not even looked at.
+    CheckNodes();
+    if (watchedState_ != current_) WatchConstantNodes();
+    // A node of constants already holds its pose unless the state just started or something
+    // else moved it since (its watch says so): only then is it written. The others are written
+    // whole every frame.
     const bool whole = wholePose_;
     wholePose_ = false;
     struct Writing {
@@ -503,13 +548,12 @@ void Animator::SamplePose() {
         ~Writing() { flag = false; }
     } writing(writing_);
     for (const BoundNode& bn : b.nodes) {
-        if (!whole && !bn.Varies()) continue;
-        const NodeObject& n = nodes_[bn.node];
-        if (!n.object || n.object->markedForDestroy()) continue;
-        Transform& tr = *n.transform;
-        if (bn.translation && (whole || bn.translationVaries)) tr.SetLocalPosition(SampleVector(*bn.translation, at));
-        if (bn.rotation && (whole || bn.rotationVaries)) tr.SetLocalRotation(SampleRotation(*bn.rotation, at));
-        if (bn.scale && (whole || bn.scaleVaries)) tr.SetLocalScale(SampleVector(*bn.scale, at));
+        if (!whole && !bn.varies) continue;
+        Transform* tr = nodes_[bn.node].transform;
+        if (!tr) continue;
+        if (bn.translation) tr->SetLocalPosition(SampleVector(*bn.translation, at));
+        if (bn.rotation) tr->SetLocalRotation(SampleRotation(*bn.rotation, at));
+        if (bn.scale) tr->SetLocalScale(SampleVector(*bn.scale, at));
     }
 }
 

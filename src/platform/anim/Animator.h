@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/TransformWatcher.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -102,17 +103,14 @@ private:
     // Sets or clears a trigger by name (warns once about a name the controller lacks).
     void WriteTrigger(const std::string& name, char value);
     // The channels of one node in a state's clip (the last one wins where a file repeats a
-    // property), and which of them change over the clip: a constant one is written when the
-    // state starts and again only after something else moved the node.
+    // property). A node whose channels all hold one value over the clip is written when the
+    // state starts and again only after something else moved it; the others every frame.
     struct BoundNode {
         size_t node = 0;  // index into nodes_
         const ModelAnimChannel* translation = nullptr;
         const ModelAnimChannel* rotation = nullptr;
         const ModelAnimChannel* scale = nullptr;
-        bool translationVaries = false;
-        bool rotationVaries = false;
-        bool scaleVaries = false;
-        bool Varies() const { return translationVaries || rotationVaries || scaleVaries; }
+        bool varies = false;
     };
     struct BoundState {
         const ModelAnimation* clip = nullptr;
@@ -120,15 +118,21 @@ private:
         std::vector<double> eventTimes;  // per event, clamped into the clip
         std::vector<BoundNode> nodes;
     };
-    // A model node's object. The Animator watches its transform: told when it goes (so the
-    // pointer never dangles) and when anything else moves it.
+    // A model node's object. The plain pointer is checked against the reference again only when
+    // the scene has marked objects for destroy since the last check. The transforms of the
+    // current state's constant nodes are watched, to hear when something else moves them.
     struct NodeObject {
-        SceneObject* object = nullptr;  // null: not found, or gone
-        Transform* transform = nullptr;
+        Ref<SceneObject> object;
+        Transform* transform = nullptr;  // null: not found, gone or going
+        bool watched = false;
     };
 
     void OnTransformChanged() override;
     void OnTransformGone(const Transform& gone) override;
+    // Drops the nodes destroyed or marked for destroy since the last check.
+    void CheckNodes();
+    // Watches the constant nodes of the current state, and only those.
+    void WatchConstantNodes();
     void UnwatchNodes();
     void EnsureBound();
     void Bind();
@@ -152,6 +156,9 @@ private:
     bool bindTried_ = false;
     bool wholePose_ = true;   // the next pose writes constant channels too
     bool writing_ = false;    // SamplePose is moving the nodes: not someone else's change
+    int watchedState_ = -1;   // the state whose constant nodes are watched
+    const Scene* nodeScene_ = nullptr;  // the scene of the nodes
+    uint64_t nodesChecked_ = 0;         // its objectsMarked() at the last check
     AnimationSystem* system_ = nullptr;  // the phase it joined (set by its creation step)
     uint64_t order_ = 0;      // place in the phase's creation order (0: none yet)
 };

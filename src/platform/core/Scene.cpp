@@ -209,6 +209,7 @@ Scene::LoadBatch::~LoadBatch() {
 
 void Scene::DiscardSince(size_t firstOwned, const std::vector<Component*>& made) {
     // Nothing made in a failed batch has run any step, so it goes without calls.
+    ++objectsMarked_;  // its objects go without being marked
     std::unordered_set<const Component*> gone(made.begin(), made.end());
     for (PhaseList* l : {&updates_, &lateUpdates_, &physicsSteps_}) {
         auto drop = [&](Component* c) { return gone.count(c) > 0; };
@@ -291,6 +292,7 @@ void Scene::DeactivateTree(SceneObject& root, bool stopRoutines) {
 
 void Scene::Destroy(SceneObject& object) {
     if (object.marked_) return;
+    ++objectsMarked_;
     std::vector<SceneObject*> objs;
     object.CollectPreorder(objs, true);
     for (SceneObject* o : objs) {
