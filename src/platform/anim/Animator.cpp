@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <map>
+#include <utility>
 
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/AnimationControllerError.h"
@@ -85,14 +88,18 @@ std::string JoinClipNames(const ModelData& data) {
     return out.empty() ? "none" : out;
 }
 
-// Whether every key of the channel holds the same value: sampling it gives that value at any time.
+// Whether every key of the channel holds the same value: sampling it gives that value at any time
+// (to float rounding). A channel without keys samples as the property's identity: not constant.
 bool Constant(const ModelAnimChannel& ch) {
+    if (ch.times.empty()) return false;
     if (ch.path == ModelAnimPath::Rotation) {
+        if (ch.rotations.empty()) return false;
         for (const glm::quat& q : ch.rotations) {
             if (q != ch.rotations.front()) return false;
         }
         return true;
     }
+    if (ch.vectors.empty()) return false;
     for (const glm::vec3& v : ch.vectors) {
         if (v != ch.vectors.front()) return false;
     }
@@ -182,7 +189,7 @@ void Animator::WatchConstantNodes() {
     watchedState_ = current_;
     std::vector<char> wanted(nodes_.size(), 0);
     if (current_ >= 0) {
-        for (const BoundNode& bn : states_[static_cast<size_t>(current_)].nodes) wanted[bn.node] = bn.varies ? 0 : 1;
+        for (const BoundNode& bn : State(current_).nodes) wanted[bn.node] = bn.varies ? 0 : 1;
     }
     for (size_t i = 0; i < nodes_.size(); ++i) {
         NodeObject& n = nodes_[i];
@@ -300,7 +307,7 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
                                  data.nodes[node].name, path, modelObject.Path());
                 }
             }
-            if (!nodes[node].transform) continue;
+            // A node this model's copy lacks stays in the shared binding, skipped when playing.
             if (slot[node] < 0) {
                 slot[node] = static_cast<int>(b.nodes.size());
                 b.nodes.push_back(BoundNode{});
@@ -314,9 +321,11 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
             }
         }
         for (BoundNode& bn : b.nodes) {
-            for (const ModelAnimChannel* ch : {bn.translation, bn.rotation, bn.scale}) {
-                if (ch && !Constant(*ch)) bn.varies = true;
-            }
+            bn.translationConstant = bn.translation && Constant(*bn.translation);
+            bn.rotationConstant = bn.rotation && Constant(*bn.rotation);
+            bn.scaleConstant = bn.scale && Constant(*bn.scale);
+            bn.varies = (bn.translation && !bn.translationConstant) || (bn.rotation && !bn.rotationConstant) ||
+                        (bn.scale && !bn.scaleConstant);
         }
         for (const AnimationClipEvent& ev : def.events) {
             double t = ev.time;
@@ -329,13 +338,30 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
         }
     }
     model_ = model;
-    states_ = std::move(states);
+    states_ = Share(ctrl, *model, std::move(states));
     nodes_ = std::move(nodes);
     nodeScene_ = &modelObject.scene();
     nodesChecked_ = nodeScene_->objectsMarked();
     watchedState_ = -1;
     wholePose_ = true;
     return true;
+}
+
+std::shared_ptr<const std::vector<Animator::BoundState>> Animator::Share(const AnimationController& ctrl,
+                                                                        const ModelAsset& model,
+                                                                        std::vector<BoundState> made) {
+    // Keyed by address: while an entry lives, an Animator holding it holds the controller and
+    // the model too, so neither address can be taken by a new one.
+    using Key = std::pair<const AnimationController*, const ModelAsset*>;
+    static std::map<Key, std::weak_ptr<const std::vector<BoundState>>> shared;
+    const Key key{&ctrl, &model};
+    if (auto found = shared.find(key); found != shared.end()) {
+        if (auto kept = found->second.lock()) return kept;
+    }
+    for (auto it = shared.begin(); it != shared.end();) it = it->second.expired() ? shared.erase(it) : std::next(it);
+    auto fresh = std::make_shared<const std::vector<BoundState>>(std::move(made));
+    shared[key] = fresh;
+    return fresh;
 }
 
 void Animator::Play(int32_t stateId) {
@@ -414,7 +440,7 @@ const std::string& Animator::currentStateName() const {
 float Animator::normalizedTime() const {
     if (current_ < 0) return 0.f;
     const AnimationState& def = controller_->states()[static_cast<size_t>(current_)];
-    const BoundState& b = states_[static_cast<size_t>(current_)];
+    const BoundState& b = State(current_);
     if (b.length <= 0.0) return (!def.loop && !fresh_) ? 1.f : 0.f;
     const double n = time_ / b.length;
     return static_cast<float>(def.loop ? n : std::min(n, 1.0));
@@ -451,7 +477,7 @@ void Animator::Advance(float gameStep) {
     for (int hop = 0; hop <= kMaxStateHopsPerFrame; ++hop) {
         const int state = current_;
         const AnimationState& def = controller_->states()[static_cast<size_t>(state)];
-        const BoundState& b = states_[static_cast<size_t>(state)];
+        const BoundState& b = State(state);
         const bool fresh = fresh_;
         fresh_ = false;
         const double from = time_;
@@ -477,7 +503,7 @@ void Animator::Advance(float gameStep) {
 
 bool Animator::FireEvents(int state, double from, double to, bool includeFrom) {
     const AnimationState& def = controller_->states()[static_cast<size_t>(state)];
-    const BoundState& b = states_[static_cast<size_t>(state)];
+    const BoundState& b = State(state);
     if (def.events.empty()) return true;
     // An instant counts as reached at time T once it is <= T + slack; an event fires in the advance
     // that first reaches it. A state that just started has reached nothing yet, time 0 included.
@@ -531,7 +557,7 @@ bool Animator::FireEvent(int state, size_t event) {
 void Animator::SamplePose() {
     if (current_ < 0) return;
     const AnimationState& def = controller_->states()[static_cast<size_t>(current_)];
-    const BoundState& b = states_[static_cast<size_t>(current_)];
+    const BoundState& b = State(current_);
     double t = time_;
     if (def.loop && b.length > 0.0) t = std::fmod(time_, b.length);
     const float at = static_cast<float>(t);
@@ -551,9 +577,15 @@ void Animator::SamplePose() {
         if (!whole && !bn.varies) continue;
         Transform* tr = nodes_[bn.node].transform;
         if (!tr) continue;
-        if (bn.translation) tr->SetLocalPosition(SampleVector(*bn.translation, at));
-        if (bn.rotation) tr->SetLocalRotation(SampleRotation(*bn.rotation, at));
-        if (bn.scale) tr->SetLocalScale(SampleVector(*bn.scale, at));
+        if (bn.translation) {
+            tr->SetLocalPosition(bn.translationConstant ? bn.translation->vectors.front()
+                                                        : SampleVector(*bn.translation, at));
+        }
+        if (bn.rotation) {
+            tr->SetLocalRotation(bn.rotationConstant ? bn.rotation->rotations.front()
+                                                     : SampleRotation(*bn.rotation, at));
+        }
+        if (bn.scale) tr->SetLocalScale(bn.scaleConstant ? bn.scale->vectors.front() : SampleVector(*bn.scale, at));
     }
 }
 

@@ -8,6 +8,8 @@
 // phase advances the current state by the game step times the state's speed, tries the
 // transitions (first match in file order; one per frame), fires the clip events passed and
 // writes the clip's pose into the node objects' local transforms. At time scale 0 nothing moves.
+// A node whose channels each hold one value over the whole clip is written when the state starts
+// and again only after something else has moved it: it keeps its pose without being touched.
 //
 // A clip event calls the operation of that name on every component of the Animator's own object
 // that registered one (disabled ones too), each call guarded. An event fires once per pass over
@@ -110,6 +112,10 @@ private:
         const ModelAnimChannel* translation = nullptr;
         const ModelAnimChannel* rotation = nullptr;
         const ModelAnimChannel* scale = nullptr;
+        // Per channel: every key holds one value, written as it stands without a key search.
+        bool translationConstant = false;
+        bool rotationConstant = false;
+        bool scaleConstant = false;
         bool varies = false;
     };
     struct BoundState {
@@ -134,6 +140,11 @@ private:
     // Watches the constant nodes of the current state, and only those.
     void WatchConstantNodes();
     void UnwatchNodes();
+    // The copy of `made` that Animators of this controller and model share.
+    static std::shared_ptr<const std::vector<BoundState>> Share(const AnimationController& ctrl,
+                                                                const ModelAsset& model,
+                                                                std::vector<BoundState> made);
+    const BoundState& State(int index) const { return (*states_)[static_cast<size_t>(index)]; }
     void EnsureBound();
     void Bind();
     bool BindModel(const AssetRoot& root, const AnimationController& ctrl);
@@ -146,7 +157,9 @@ private:
     std::shared_ptr<const AnimationController> controller_;
     std::shared_ptr<const ModelAsset> model_;
     std::vector<NodeObject> nodes_;        // by model node index
-    std::vector<BoundState> states_;       // by controller state index
+    // By controller state index. Alike for every Animator of the same controller and model, so
+    // they share one copy (see Share), which stays in the cache while a flock plays.
+    std::shared_ptr<const std::vector<BoundState>> states_;
     std::vector<char> bools_;
     std::vector<char> triggers_;
     int current_ = -1;
