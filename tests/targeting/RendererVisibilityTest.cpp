@@ -138,6 +138,40 @@ TEST_F(RendererVisibilityTest, OnlyRenderersWithAListenerOnTheirObjectAreTested)
     EXPECT_EQ(TakeCalls(), Lines({"Part:visible"}));
 }
 
+// Listeners and renderers coming and going in any order keep the set of tested renderers right.
+TEST_F(RendererVisibilityTest, ListenersAndRenderersComingAndGoingInAnyOrderKeepTheTestsRight) {
+    test::LoadSceneText(scene(), R"({"objects": [
+        {"name": "Late", "position": [0, 0, 10],
+         "components": [{"type": "VisibilityProbe"}, {"type": "MeshRenderer", "fields": {"shape": "box"}}]}
+    ]})");
+    VisibilityProbe* first = box_->GetComponent<VisibilityProbe>();
+    VisibilityProbe* second = box_->AddComponent<VisibilityProbe>();
+    const MeshRenderer& r = *box_->GetComponent<MeshRenderer>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> calls;
+        bool seen;
+    };
+    const Step steps[] = {
+        {"a renderer shown after the listener on its object is tested too", [] {},
+         {"Box:visible", "Box:visible", "Late:visible"}, true},
+        {"one of two listeners disabled", [&] { first->SetEnabled(false); }, {}, true},
+        {"the other too: nobody listens", [&] { second->SetEnabled(false); }, {}, false},
+        {"one back", [&] { first->SetEnabled(true); }, {"Box:visible"}, true},
+        {"the object deactivated", [&] { box_->SetActive(false); }, {}, false},
+        {"and activated again", [&] { box_->SetActive(true); }, {"Box:visible"}, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        StepFrames(1);
+        EXPECT_EQ(TakeCalls(), s.calls);
+        EXPECT_EQ(vis_->IsSeen(r), s.seen);
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
 TEST_F(RendererVisibilityTest, AFailingReceiverIsLoggedAndTheOthersStillHear) {
     box_->GetComponent<VisibilityProbe>()->throws = true;
     box_->AddComponent<VisibilityProbe>();

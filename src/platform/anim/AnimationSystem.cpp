@@ -19,24 +19,52 @@ void AnimationSystem::SetAssetRoot(const AssetRoot* root) { Root() = root; }
 const AssetRoot* AnimationSystem::assetRoot() { return Root(); }
 
 void AnimationSystem::Add(Animator& animator) {
-    for (const Ref<Animator>& a : animators_) {
-        if (a.get() == &animator) return;
-    }
-    animators_.emplace_back(&animator);
+    if (animator.order_ == 0) animator.order_ = nextOrder_++;
+}
+
+size_t AnimationSystem::Find(uint64_t order) const {
+    return static_cast<size_t>(
+        std::lower_bound(shown_.begin(), shown_.end(), order,
+                         [](const Entry& e, uint64_t o) { return e.order < o; }) -
+        shown_.begin());
+}
+
+void AnimationSystem::Show(Animator& animator) {
+    Add(animator);
+    const size_t i = Find(animator.order_);
+    if (i < shown_.size() && shown_[i].animator == &animator) return;
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(i), Entry{animator.order_, &animator});
+    ++changes_;
+}
+
+void AnimationSystem::Hide(Animator& animator) {
+    const size_t i = Find(animator.order_);
+    if (i >= shown_.size() || shown_[i].animator != &animator) return;
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(i));
+    ++changes_;
 }
 
 void AnimationSystem::OnAnimation(Scene& scene) {
     const float step = scene.time().deltaTime();
     if (!(step > 0.f)) return;
-    // Destroyed animators drop out here, at a fixed point, never while the list is walked.
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
-                                    [](const Ref<Animator>& a) { return a.missing(); }),
-                     animators_.end());
-    // Indexed with the count fixed up front: a clip event may add animators (a clone) meanwhile.
-    const size_t count = animators_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators_[i].get();
-        if (!a || !a->isShown() || a->gameObject().isTemplate()) continue;
+    // Animators made from here on (a clone in a clip event) wait for the next frame; one shown
+    // again by an event still advances now if its turn has not passed.
+    const uint64_t madeBefore = nextOrder_;
+    uint64_t last = 0;  // creation order of the last one advanced
+    size_t i = 0;
+    uint64_t seen = changes_;
+    for (;;) {
+        if (seen != changes_) {
+            // A clip event showed or hid Animators: find the place again after the last one.
+            i = Find(last + 1);
+            seen = changes_;
+        }
+        if (i >= shown_.size() || shown_[i].order >= madeBefore) break;
+        Animator* a = shown_[i].animator;
+        last = shown_[i].order;
+        ++i;
+        // Marked for destroy: listed until its hidden step at the flush, but it takes no calls.
+        if (!a->isShown()) continue;
         Guarded(a, "animation", [a, step] { a->Advance(step); });
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
 
 namespace sq {
@@ -19,14 +20,28 @@ public:
     static void SetAssetRoot(const AssetRoot* root);
     static const AssetRoot* assetRoot();
 
-    /// Starts advancing an Animator each frame (its creation step calls this).
+    /// Gives an Animator its place in the creation order (its creation step calls this).
     void Add(Animator& animator);
+    /// Starts advancing an Animator each frame (its shown step calls this).
+    void Show(Animator& animator);
+    /// Stops advancing it (its hidden step calls this; so does its destruction).
+    void Hide(Animator& animator);
 
     /// Advances the shown Animators by the frame's game step.
     void OnAnimation(Scene& scene) override;
 
 private:
-    std::vector<Ref<Animator>> animators_;
+    struct Entry {
+        uint64_t order = 0;  // creation order
+        Animator* animator = nullptr;
+    };
+    size_t Find(uint64_t order) const;
+
+    // The shown Animators, by creation order. Kept by the shown and hidden steps: a hidden step
+    // always comes before an Animator is destroyed, so the pointers here are alive.
+    std::vector<Entry> shown_;
+    uint64_t nextOrder_ = 1;
+    uint64_t changes_ = 0;  // bumped by every change of shown_, to notice one made by a clip event
 };
 
 }  // namespace sq

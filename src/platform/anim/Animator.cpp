@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <map>
+#include <utility>
 
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/AnimationControllerError.h"
@@ -85,6 +88,24 @@ std::string JoinClipNames(const ModelData& data) {
     return out.empty() ? "none" : out;
 }
 
+// Whether every key of the channel holds the same value: sampling it gives that value at any time
+// (to float rounding). A channel without keys samples as the property's identity: not constant.
+bool Constant(const ModelAnimChannel& ch) {
+    if (ch.times.empty()) return false;
+    if (ch.path == ModelAnimPath::Rotation) {
+        if (ch.rotations.empty()) return false;
+        for (const glm::quat& q : ch.rotations) {
+            if (q != ch.rotations.front()) return false;
+        }
+        return true;
+    }
+    if (ch.vectors.empty()) return false;
+    for (const glm::vec3& v : ch.vectors) {
+        if (v != ch.vectors.front()) return false;
+    }
+    return true;
+}
+
 std::string FormatSeconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3g s", s);
@@ -112,9 +133,82 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
         });
 }
 
+Animator::~Animator() {
+    // Normally the hidden step has left the phase already; this covers teardown paths that
+    // delete a component without one.
+    if (system_) system_->Hide(*this);
+    UnwatchNodes();
+}
+
 void Animator::OnCreate() {
-    scene().GetOrAddSystem<AnimationSystem>().Add(*this);
+    system_ = &scene().GetOrAddSystem<AnimationSystem>();
+    system_->Add(*this);
     EnsureBound();
+}
+
+void Animator::OnShown() {
+    // Templates take no calls, so they never animate.
+    if (system_ && !gameObject().isTemplate()) system_->Show(*this);
+}
+
+void Animator::OnHidden() {
+    if (system_) system_->Hide(*this);
+}
+
+void Animator::OnTransformChanged() {
+    // Someone else moved a node: the next pose puts every channel back, constant ones too.
+    if (!writing_) wholePose_ = true;
+}
+
+void Animator::OnTransformGone(const Transform& gone) {
+    for (NodeObject& n : nodes_) {
+        if (n.transform == &gone) {
+            n.transform = nullptr;
+            n.watched = false;
+        }
+    }
+}
+
+void Animator::CheckNodes() {
+    if (!nodeScene_ || nodeScene_->objectsMarked() == nodesChecked_) return;
+    nodesChecked_ = nodeScene_->objectsMarked();
+    for (NodeObject& n : nodes_) {
+        if (!n.transform) continue;
+        const SceneObject* o = n.object.get();
+        if (o && !o->markedForDestroy()) continue;
+        // Gone: a watched transform told us before it went, so this one was not watched. Going:
+        // it still exists until the end of the frame.
+        if (o && n.watched) n.transform->Unwatch(*this);
+        n.transform = nullptr;
+        n.watched = false;
+    }
+}
+
+void Animator::WatchConstantNodes() {
+    CheckNodes();
+    watchedState_ = current_;
+    std::vector<char> wanted(nodes_.size(), 0);
+    if (current_ >= 0) {
+        for (const BoundNode& bn : State(current_).nodes) wanted[bn.node] = bn.varies ? 0 : 1;
+    }
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        NodeObject& n = nodes_[i];
+        if (!n.transform || n.watched == (wanted[i] != 0)) continue;
+        if (wanted[i]) {
+            n.transform->Watch(*this);
+        } else {
+            n.transform->Unwatch(*this);
+        }
+        n.watched = wanted[i] != 0;
+    }
+}
+
+void Animator::UnwatchNodes() {
+    CheckNodes();
+    for (const NodeObject& n : nodes_) {
+        if (n.watched) n.transform->Unwatch(*this);
+    }
+    nodes_.clear();
 }
 
 void Animator::EnsureBound() {
@@ -193,24 +287,45 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
         return false;
     }
 
-    nodes_.assign(data.nodes.size(), Ref<SceneObject>());
+    std::vector<NodeObject> nodes(data.nodes.size());
     std::vector<char> looked(data.nodes.size(), 0);
     for (size_t s = 0; s < states.size(); ++s) {
         const AnimationState& def = ctrl.states()[s];
         BoundState& b = states[s];
         b.length = b.clip->duration;
+        std::vector<int> slot(data.nodes.size(), -1);  // the node's place in b.nodes
         for (const ModelAnimChannel& ch : b.clip->channels) {
             if (ch.node < 0 || static_cast<size_t>(ch.node) >= data.nodes.size()) continue;
             const size_t node = static_cast<size_t>(ch.node);
             if (!looked[node]) {
                 looked[node] = 1;
-                nodes_[node].Set(FindNodeObject(data, node, modelObject));
-                if (nodes_[node].missing()) {
+                if (SceneObject* o = FindNodeObject(data, node, modelObject)) {
+                    nodes[node].object.Set(o);
+                    nodes[node].transform = &o->transform();
+                } else {
                     Log::Warning("{}: node '{}' of {} is not under '{}'; clips leave it alone", DebugName(),
                                  data.nodes[node].name, path, modelObject.Path());
                 }
             }
-            if (nodes_[node]) b.channels.push_back({&ch, node});
+            // A node this model's copy lacks stays in the shared binding, skipped when playing.
+            if (slot[node] < 0) {
+                slot[node] = static_cast<int>(b.nodes.size());
+                b.nodes.push_back(BoundNode{});
+                b.nodes.back().node = node;
+            }
+            BoundNode& bn = b.nodes[static_cast<size_t>(slot[node])];
+            switch (ch.path) {
+                case ModelAnimPath::Translation: bn.translation = &ch; break;
+                case ModelAnimPath::Rotation: bn.rotation = &ch; break;
+                case ModelAnimPath::Scale: bn.scale = &ch; break;
+            }
+        }
+        for (BoundNode& bn : b.nodes) {
+            bn.translationConstant = bn.translation && Constant(*bn.translation);
+            bn.rotationConstant = bn.rotation && Constant(*bn.rotation);
+            bn.scaleConstant = bn.scale && Constant(*bn.scale);
+            bn.varies = (bn.translation && !bn.translationConstant) || (bn.rotation && !bn.rotationConstant) ||
+                        (bn.scale && !bn.scaleConstant);
         }
         for (const AnimationClipEvent& ev : def.events) {
             double t = ev.time;
@@ -223,8 +338,30 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
         }
     }
     model_ = model;
-    states_ = std::move(states);
+    states_ = Share(ctrl, *model, std::move(states));
+    nodes_ = std::move(nodes);
+    nodeScene_ = &modelObject.scene();
+    nodesChecked_ = nodeScene_->objectsMarked();
+    watchedState_ = -1;
+    wholePose_ = true;
     return true;
+}
+
+std::shared_ptr<const std::vector<Animator::BoundState>> Animator::Share(const AnimationController& ctrl,
+                                                                        const ModelAsset& model,
+                                                                        std::vector<BoundState> made) {
+    // Keyed by address: while an entry lives, an Animator holding it holds the controller and
+    // the model too, so neither address can be taken by a new one.
+    using Key = std::pair<const AnimationController*, const ModelAsset*>;
+    static std::map<Key, std::weak_ptr<const std::vector<BoundState>>> shared;
+    const Key key{&ctrl, &model};
+    if (auto found = shared.find(key); found != shared.end()) {
+        if (auto kept = found->second.lock()) return kept;
+    }
+    for (auto it = shared.begin(); it != shared.end();) it = it->second.expired() ? shared.erase(it) : std::next(it);
+    auto fresh = std::make_shared<const std::vector<BoundState>>(std::move(made));
+    shared[key] = fresh;
+    return fresh;
 }
 
 void Animator::Play(int32_t stateId) {
@@ -303,7 +440,7 @@ const std::string& Animator::currentStateName() const {
 float Animator::normalizedTime() const {
     if (current_ < 0) return 0.f;
     const AnimationState& def = controller_->states()[static_cast<size_t>(current_)];
-    const BoundState& b = states_[static_cast<size_t>(current_)];
+    const BoundState& b = State(current_);
     if (b.length <= 0.0) return (!def.loop && !fresh_) ? 1.f : 0.f;
     const double n = time_ / b.length;
     return static_cast<float>(def.loop ? n : std::min(n, 1.0));
@@ -313,6 +450,7 @@ void Animator::EnterState(int index) {
     current_ = index;
     time_ = 0.0;
     fresh_ = true;
+    wholePose_ = true;  // the new clip may hold other constants than the last
     ++serial_;
 }
 
@@ -339,7 +477,7 @@ void Animator::Advance(float gameStep) {
     for (int hop = 0; hop <= kMaxStateHopsPerFrame; ++hop) {
         const int state = current_;
         const AnimationState& def = controller_->states()[static_cast<size_t>(state)];
-        const BoundState& b = states_[static_cast<size_t>(state)];
+        const BoundState& b = State(state);
         const bool fresh = fresh_;
         fresh_ = false;
         const double from = time_;
@@ -365,7 +503,7 @@ void Animator::Advance(float gameStep) {
 
 bool Animator::FireEvents(int state, double from, double to, bool includeFrom) {
     const AnimationState& def = controller_->states()[static_cast<size_t>(state)];
-    const BoundState& b = states_[static_cast<size_t>(state)];
+    const BoundState& b = State(state);
     if (def.events.empty()) return true;
     // An instant counts as reached at time T once it is <= T + slack; an event fires in the advance
     // that first reaches it. A state that just started has reached nothing yet, time 0 included.
@@ -419,19 +557,35 @@ bool Animator::FireEvent(int state, size_t event) {
 void Animator::SamplePose() {
     if (current_ < 0) return;
     const AnimationState& def = controller_->states()[static_cast<size_t>(current_)];
-    const BoundState& b = states_[static_cast<size_t>(current_)];
+    const BoundState& b = State(current_);
     double t = time_;
     if (def.loop && b.length > 0.0) t = std::fmod(time_, b.length);
     const float at = static_cast<float>(t);
-    for (const BoundChannel& bc : b.channels) {
-        SceneObject* o = nodes_[bc.node].get();
-        if (!o || o->markedForDestroy()) continue;
-        Transform& tr = o->transform();
-        switch (bc.channel->path) {
-            case ModelAnimPath::Translation: tr.SetLocalPosition(SampleVector(*bc.channel, at)); break;
-            case ModelAnimPath::Rotation: tr.SetLocalRotation(SampleRotation(*bc.channel, at)); break;
-            case ModelAnimPath::Scale: tr.SetLocalScale(SampleVector(*bc.channel, at)); break;
+    CheckNodes();
+    if (watchedState_ != current_) WatchConstantNodes();
+    // A node of constants already holds its pose unless the state just started or something
+    // else moved it since (its watch says so): only then is it written. The others are written
+    // whole every frame.
+    const bool whole = wholePose_;
+    wholePose_ = false;
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    } writing(writing_);
+    for (const BoundNode& bn : b.nodes) {
+        if (!whole && !bn.varies) continue;
+        Transform* tr = nodes_[bn.node].transform;
+        if (!tr) continue;
+        if (bn.translation) {
+            tr->SetLocalPosition(bn.translationConstant ? bn.translation->vectors.front()
+                                                        : SampleVector(*bn.translation, at));
         }
+        if (bn.rotation) {
+            tr->SetLocalRotation(bn.rotationConstant ? bn.rotation->rotations.front()
+                                                     : SampleRotation(*bn.rotation, at));
+        }
+        if (bn.scale) tr->SetLocalScale(bn.scaleConstant ? bn.scale->vectors.front() : SampleVector(*bn.scale, at));
     }
 }
 

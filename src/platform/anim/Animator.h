@@ -8,6 +8,8 @@
 // phase advances the current state by the game step times the state's speed, tries the
 // transitions (first match in file order; one per frame), fires the clip events passed and
 // writes the clip's pose into the node objects' local transforms. At time scale 0 nothing moves.
+// A node whose channels each hold one value over the whole clip is written when the state starts
+// and again only after something else has moved it: it keeps its pose without being touched.
 //
 // A clip event calls the operation of that name on every component of the Animator's own object
 // that registered one (disabled ones too), each call guarded. An event fires once per pass over
@@ -24,19 +26,23 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace sq {
 
 class AnimationController;
+class AnimationSystem;
 class AssetRoot;
 struct ModelAnimChannel;
 struct ModelAnimation;
 struct ModelAsset;
 
-class Animator : public Component {
+class Animator : public Component, private TransformWatcher {
 public:
     static constexpr const char* kTypeName = "Animator";
+    Animator() = default;
+    ~Animator() override;
     /// Field "controller"; operations "Play" (a state name), "SetTrigger", "ResetTrigger".
     static void Describe(TypeBuilder<Animator>& t);
 
@@ -86,24 +92,59 @@ public:
     /// Advances by `gameStep` seconds (the animation phase calls this once a frame).
     void Advance(float gameStep);
 
-    /// Joins the scene's animation phase and loads the controller and model.
+    /// Takes its place in the scene's animation order and loads the controller and model.
     void OnCreate() override;
+    /// Joins the animation phase.
+    void OnShown() override;
+    /// Leaves the animation phase.
+    void OnHidden() override;
 
 private:
+    friend class AnimationSystem;
+
     // Sets or clears a trigger by name (warns once about a name the controller lacks).
     void WriteTrigger(const std::string& name, char value);
-    // A state's clip as bound to this model.
-    struct BoundChannel {
-        const ModelAnimChannel* channel = nullptr;
+    // The channels of one node in a state's clip (the last one wins where a file repeats a
+    // property). A node whose channels all hold one value over the clip is written when the
+    // state starts and again only after something else moved it; the others every frame.
+    struct BoundNode {
         size_t node = 0;  // index into nodes_
+        const ModelAnimChannel* translation = nullptr;
+        const ModelAnimChannel* rotation = nullptr;
+        const ModelAnimChannel* scale = nullptr;
+        // Per channel: every key holds one value, written as it stands without a key search.
+        bool translationConstant = false;
+        bool rotationConstant = false;
+        bool scaleConstant = false;
+        bool varies = false;
     };
     struct BoundState {
         const ModelAnimation* clip = nullptr;
         double length = 0.0;             // clip seconds
         std::vector<double> eventTimes;  // per event, clamped into the clip
-        std::vector<BoundChannel> channels;
+        std::vector<BoundNode> nodes;
+    };
+    // A model node's object. The plain pointer is checked against the reference again only when
+    // the scene has marked objects for destroy since the last check. The transforms of the
+    // current state's constant nodes are watched, to hear when something else moves them.
+    struct NodeObject {
+        Ref<SceneObject> object;
+        Transform* transform = nullptr;  // null: not found, gone or going
+        bool watched = false;
     };
 
+    void OnTransformChanged() override;
+    void OnTransformGone(const Transform& gone) override;
+    // Drops the nodes destroyed or marked for destroy since the last check.
+    void CheckNodes();
+    // Watches the constant nodes of the current state, and only those.
+    void WatchConstantNodes();
+    void UnwatchNodes();
+    // The copy of `made` that Animators of this controller and model share.
+    static std::shared_ptr<const std::vector<BoundState>> Share(const AnimationController& ctrl,
+                                                                const ModelAsset& model,
+                                                                std::vector<BoundState> made);
+    const BoundState& State(int index) const { return (*states_)[static_cast<size_t>(index)]; }
     void EnsureBound();
     void Bind();
     bool BindModel(const AssetRoot& root, const AnimationController& ctrl);
@@ -115,8 +156,10 @@ private:
 
     std::shared_ptr<const AnimationController> controller_;
     std::shared_ptr<const ModelAsset> model_;
-    std::vector<Ref<SceneObject>> nodes_;  // by model node index (empty Ref: not found)
-    std::vector<BoundState> states_;       // by controller state index
+    std::vector<NodeObject> nodes_;        // by model node index
+    // By controller state index. Alike for every Animator of the same controller and model, so
+    // they share one copy (see Share), which stays in the cache while a flock plays.
+    std::shared_ptr<const std::vector<BoundState>> states_;
     std::vector<char> bools_;
     std::vector<char> triggers_;
     int current_ = -1;
@@ -124,6 +167,13 @@ private:
     bool fresh_ = false;      // the state has not advanced yet: events at its time 0 are due
     uint64_t serial_ = 0;     // bumped by every state change, to notice one made inside an event
     bool bindTried_ = false;
+    bool wholePose_ = true;   // the next pose writes constant channels too
+    bool writing_ = false;    // SamplePose is moving the nodes: not someone else's change
+    int watchedState_ = -1;   // the state whose constant nodes are watched
+    const Scene* nodeScene_ = nullptr;  // the scene of the nodes
+    uint64_t nodesChecked_ = 0;         // its objectsMarked() at the last check
+    AnimationSystem* system_ = nullptr;  // the phase it joined (set by its creation step)
+    uint64_t order_ = 0;      // place in the phase's creation order (0: none yet)
 };
 
 }  // namespace sq

@@ -209,6 +209,7 @@ Scene::LoadBatch::~LoadBatch() {
 
 void Scene::DiscardSince(size_t firstOwned, const std::vector<Component*>& made) {
     // Nothing made in a failed batch has run any step, so it goes without calls.
+    ++objectsMarked_;  // its objects go without being marked
     std::unordered_set<const Component*> gone(made.begin(), made.end());
     for (PhaseList* l : {&updates_, &lateUpdates_, &physicsSteps_}) {
         auto drop = [&](Component* c) { return gone.count(c) > 0; };
@@ -243,6 +244,7 @@ void Scene::TryShow(Component& c) {
         c.queuedFirst_ = true;
         firstFrames_.push_back(&c);
     }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentShown(c);
     Guarded(&c, "shown step", [&c] { c.OnShown(); });
 }
 
@@ -250,6 +252,7 @@ void Scene::TryHide(Component& c) {
     // A marked component takes no calls until the flush, which runs its hidden step.
     if (!c.shown_ || c.marked_) return;
     c.shown_ = false;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentHidden(c);
     Guarded(&c, "hidden step", [&c] { c.OnHidden(); });
 }
 
@@ -289,6 +292,7 @@ void Scene::DeactivateTree(SceneObject& root, bool stopRoutines) {
 
 void Scene::Destroy(SceneObject& object) {
     if (object.marked_) return;
+    ++objectsMarked_;
     std::vector<SceneObject*> objs;
     object.CollectPreorder(objs, true);
     for (SceneObject* o : objs) {
@@ -309,6 +313,7 @@ void Scene::RunDestroySteps(Component& c) {
     scheduler_.CancelAll(c);
     if (c.shown_) {
         c.shown_ = false;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentHidden(c);
         Guarded(&c, "hidden step", [&c] { c.OnHidden(); });
     }
     if (c.created_) Guarded(&c, "destroyed step", [&c] { c.OnDestroyed(); });

@@ -49,6 +49,9 @@ public:
     /// Marks for destroy at the end of the frame; no further calls reach it from now on.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    /// Bumped whenever objects are marked for destroy: something that keeps plain pointers to
+    /// objects checks them again only when this has changed.
+    uint64_t objectsMarked() const { return objectsMarked_; }
     /// Live root objects in scene order.
     const std::vector<SceneObject*>& roots() const { return roots_; }
     const std::vector<SceneObject*>& templates() const { return templates_; }
@@ -138,6 +141,7 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::unordered_map<std::type_index, SceneSystem*> systemByType_;
     uint64_t nextSequence_ = 1;
+    uint64_t objectsMarked_ = 0;
     int loadDepth_ = 0;
     size_t loadStart_ = 0;
     bool loadAbandoned_ = false;

@@ -2,6 +2,7 @@
 
 namespace sq {
 
+class Component;
 class Scene;
 
 /// A runtime service that fills one or more of the frame's hook phases (physics, tweens,
@@ -23,6 +24,11 @@ public:
     virtual void OnRender(Scene&) {}
     /// After the deferred destroys of the frame (the scene's contents are final for the frame).
     virtual void OnFrameEnd(Scene&) {}
+    /// A component has just become shown, or hidden (also just before it is destroyed): told
+    /// before the component's own shown or hidden step, so that a system can keep its own lists
+    /// of shown components instead of walking the scene for them.
+    virtual void OnComponentShown(Component&) {}
+    virtual void OnComponentHidden(Component&) {}
 };
 
 }  // namespace sq

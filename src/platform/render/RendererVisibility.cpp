@@ -1,5 +1,6 @@
 #include "platform/render/RendererVisibility.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Guard.h"
@@ -26,35 +27,106 @@ Bounds WorldBox(const Bounds& local, const Mat4& m) {
     return Bounds{c, out};
 }
 
-// Whether a shown component on the renderer's object has a became-visible or -invisible step.
-bool HasListener(const MeshRenderer& r) {
-    for (const auto& c : r.gameObject().components()) {
-        if (c->isShown() && c->type().listensToVisibility) return true;
-    }
-    return false;
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+void CollectTree(const SceneObject& o, std::vector<const SceneObject*>& out) {
+    out.push_back(&o);
+    for (const SceneObject* child : o.children()) CollectTree(*child, out);
 }
 
 }  // namespace
+
+RendererVisibility::RendererVisibility(Scene& scene) {
+    std::vector<const SceneObject*> objects;
+    for (const SceneObject* root : scene.roots()) CollectTree(*root, objects);
+    for (const SceneObject* root : scene.templates()) CollectTree(*root, objects);
+    for (const SceneObject* o : objects) {
+        for (const auto& c : o->components()) {
+            if (c->isShown() && c->type().listensToVisibility) OnComponentShown(*c);
+        }
+    }
+}
+
+RendererVisibility::Listened* RendererVisibility::Find(const SceneObject& object) {
+    const auto it = index_.find(&object);
+    return it == index_.end() ? nullptr : &listened_[it->second];
+}
+
+void RendererVisibility::Drop(const SceneObject& object) {
+    const auto it = index_.find(&object);
+    if (it == index_.end()) return;
+    const size_t i = it->second;
+    index_.erase(it);
+    if (i + 1 != listened_.size()) {
+        listened_[i] = std::move(listened_.back());
+        index_[listened_[i].object] = i;
+    }
+    listened_.pop_back();
+}
+
+void RendererVisibility::OnComponentShown(Component& c) {
+    const SceneObject& o = c.gameObject();
+    if (c.type().listensToVisibility) {
+        Listened* l = Find(o);
+        if (!l) {
+            index_.emplace(&o, listened_.size());
+            listened_.push_back(Listened{&o, {}, {}});
+            l = &listened_.back();
+            // The renderers already shown on the object start to be tested.
+            for (const auto& other : o.components()) {
+                auto* r = dynamic_cast<MeshRenderer*>(other.get());
+                if (r && r != &c && r->isShown()) l->renderers.push_back(r);
+            }
+        }
+        l->listeners.push_back(&c);
+    }
+    if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+        Listened* l = Find(o);
+        if (l && std::find(l->renderers.begin(), l->renderers.end(), r) == l->renderers.end()) {
+            l->renderers.push_back(r);
+        }
+    }
+}
+
+void RendererVisibility::OnComponentHidden(Component& c) {
+    const SceneObject& o = c.gameObject();
+    Listened* l = Find(o);
+    if (!l) return;
+    if (auto* r = dynamic_cast<MeshRenderer*>(&c)) Erase(l->renderers, r);
+    if (c.type().listensToVisibility) {
+        Erase(l->listeners, &c);
+        if (l->listeners.empty()) Drop(o);
+    }
+}
 
 void RendererVisibility::OnRender(Scene& scene) {
     ++frame_;
     views_.clear();
     renderers_.clear();
-    // The registry lists exactly the shown renderers and cameras: no walk over the scene.
+    // The registry lists exactly the shown cameras: no walk over the scene.
     if (const RenderRegistry* registry = scene.GetSystem<RenderRegistry>()) {
         for (Camera* cam : registry->cameras()) {
             const Rect px = cam->pixelRect();
             // A camera with an empty viewport draws nothing, so it sees nothing.
             if (px.width > 0.f && px.height > 0.f) views_.push_back({cam->FrustumPlanes(), cam->cullingMask});
         }
-        renderers_.assign(registry->renderers().begin(), registry->renderers().end());
+    }
+    // Collected first: the calls below may show or hide components. Only renderers whose
+    // object has a listener are tested (most renderers are parts of models, unheard); one
+    // marked for destroy no longer listens.
+    for (const Listened& l : listened_) {
+        const bool listening = std::any_of(l.listeners.begin(), l.listeners.end(),
+                                           [](const Component* c) { return c->isShown(); });
+        if (listening) renderers_.insert(renderers_.end(), l.renderers.begin(), l.renderers.end());
     }
     for (MeshRenderer* r : renderers_) {
         r->visFrame_ = frame_;
         bool seen = false;
-        // A renderer without a mesh draws nothing, so no camera can see it; one whose object has
-        // no component that listens goes untested (most are parts of models).
-        if (r->mesh && HasListener(*r)) {
+        // A renderer without a mesh draws nothing, so no camera can see it.
+        if (r->mesh) {
             const uint32_t layerBit = 1u << (static_cast<uint32_t>(r->gameObject().layer()) & 31u);
             const Bounds bounds = WorldBox(r->mesh->bounds(), r->transform().localToWorld());
             for (const CameraView& v : views_) {
@@ -71,8 +143,8 @@ void RendererVisibility::OnRender(Scene& scene) {
         Notify(*r, seen);
     }
 
-    // Seen renderers that stopped being shown since the last test lose their sight too; the
-    // destroyed ones are simply dropped.
+    // Seen renderers that went untested (hidden, or nobody on their object listens any more)
+    // lose their sight too; the destroyed ones are simply dropped.
     lost_.clear();
     size_t kept = 0;
     for (size_t i = 0; i < seen_.size(); ++i) {

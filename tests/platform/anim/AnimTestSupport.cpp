@@ -67,9 +67,11 @@ void EventProbe::Jump(const std::string& state) {
 void EventProbe::Record(const std::string& call) { Fired().push_back({call, scene().time().frameCount()}); }
 
 std::string ProbeModelGltf() {
-    // Key times and values, back to back: Move (times, translations), then Short (times, scales).
+    // Key times and values, back to back: Move (times, translations), then Short (times, scales),
+    // then Hold's translations (a constant, on Move's times).
     const std::vector<float> floats = {0.f, 1.f,   0.f, 0.f, 0.f, 0.f, 2.f, 0.f,
-                                       0.f, 0.5f,  1.f, 1.f, 1.f, 3.f, 3.f, 3.f};
+                                       0.f, 0.5f,  1.f, 1.f, 1.f, 3.f, 3.f, 3.f,
+                                       0.f, 5.f, 0.f, 0.f, 5.f, 0.f};
     std::vector<uint8_t> bytes(floats.size() * sizeof(float));
     std::memcpy(bytes.data(), floats.data(), bytes.size());
     using nlohmann::json;
@@ -88,6 +90,7 @@ std::string ProbeModelGltf() {
                           {{"bufferView", 0}, {"byteOffset", 32}, {"componentType", 5126}, {"count", 2},
                            {"type", "SCALAR"}, {"min", {0.0}}, {"max", {0.5}}},
                           {{"bufferView", 0}, {"byteOffset", 40}, {"componentType", 5126}, {"count", 2}, {"type", "VEC3"}},
+                          {{"bufferView", 0}, {"byteOffset", 64}, {"componentType", 5126}, {"count", 2}, {"type", "VEC3"}},
                       })},
         {"animations", json::array({
                            {{"name", "Move"},
@@ -96,6 +99,11 @@ std::string ProbeModelGltf() {
                            {{"name", "Short"},
                             {"samplers", json::array({{{"input", 2}, {"output", 3}, {"interpolation", "LINEAR"}}})},
                             {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "scale"}}}}})}},
+                           {{"name", "Hold"},
+                            {"samplers", json::array({{{"input", 0}, {"output", 4}, {"interpolation", "LINEAR"}},
+                                                      {{"input", 2}, {"output", 3}, {"interpolation", "LINEAR"}}})},
+                            {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
+                                                      {{"sampler", 1}, {"target", {{"node", 1}, {"path", "scale"}}}}})}},
                        })},
     };
     return doc.dump(1);

@@ -441,5 +441,100 @@ TEST_F(AnimatorTest, ModelOnAChildObjectIsFoundAndAnimated) {
     EXPECT_EQ(scene().FindByPath("/Player/Body/Rig/Arm")->transform().localPosition(), Vec3(0.f, 1.f, 0.f));
 }
 
+TEST_F(AnimatorTest, ConstantChannelsPutTheNodeBackAfterOtherWritersAndOnEveryNewState) {
+    SetStep(kExactStep);
+    Animator& a = Spawn(R"({"states": [{"name": "Hold", "clip": "Hold", "loop": true},
+                                       {"name": "Rise", "clip": "Move"}]})");
+    ASSERT_TRUE(a.ready()) << LogText();
+    SceneObject& hero = *scene().Find("Hero");
+    const Vec3 held(0.f, 5.f, 0.f);
+    StepFrames(1);
+    EXPECT_EQ(ArmPosition(), held);
+    EXPECT_EQ(ArmScale(), Vec3(1.5f));
+
+    const struct {
+        const char* what;
+        bool whileInactive;
+    } movers[] = {{"moved between frames", false}, {"moved while its object is inactive", true}};
+    for (const auto& m : movers) {
+        SCOPED_TRACE(m.what);
+        if (m.whileInactive) hero.SetActive(false);
+        Arm().transform().SetLocalPosition(Vec3(9.f));
+        if (m.whileInactive) {
+            StepFrames(1);
+            EXPECT_EQ(ArmPosition(), Vec3(9.f)) << "an inactive object's clip writes nothing";
+            hero.SetActive(true);
+        }
+        StepFrames(1);
+        EXPECT_EQ(ArmPosition(), held);
+    }
+
+    PlayNamed(a, "Rise");
+    StepFrames(2);
+    EXPECT_EQ(ArmPosition(), Vec3(0.f, 0.5f, 0.f));
+    PlayNamed(a, "Hold");
+    StepFrames(1);
+    EXPECT_EQ(ArmPosition(), held) << "a state's constants are written when it starts";
+    EXPECT_EQ(Errors() + Warnings(), 0) << LogText();
+}
+
+TEST_F(AnimatorTest, NodesAndAnimatorsGoInEitherOrderWithoutHarm) {
+    SetStep(kExactStep);
+    const std::string controller = R"({"states": [{"name": "Grow", "clip": "Short", "loop": true}]})";
+    {
+        SCOPED_TRACE("the node first");
+        Animator& a = Spawn(controller);
+        scene().Destroy(Arm());
+        StepFrames(2);
+        EXPECT_EQ(scene().FindByPath("/Hero/Rig/Arm"), nullptr);
+        EXPECT_EQ(a.normalizedTime(), 0.5f) << "the clip plays on without the node";
+        scene().Destroy(*scene().Find("Hero"));
+        StepFrames(1);
+    }
+    {
+        SCOPED_TRACE("the Animator first");
+        Animator& a = Spawn(controller);
+        StepFrames(1);
+        scene().Destroy(a);
+        StepFrames(1);
+        const Vec3 left = ArmScale();
+        Arm().transform().SetLocalScale(Vec3(7.f));
+        StepFrames(2);
+        EXPECT_EQ(left, Vec3(1.5f));
+        EXPECT_EQ(ArmScale(), Vec3(7.f)) << "nothing animates the node any more";
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+TEST_F(AnimatorTest, ShownAnimatorsAdvanceInCreationOrderAfterBeingHiddenAndShownAgain) {
+    SetStep(kExactStep);
+    dir_.Write(kControllerPath, R"({"states": [{"name": "Start", "clip": "Move",
+        "events": [{"time": 0, "operation": "Say", "arg": "go"}]}]})");
+    std::string objects;
+    for (const char* name : {"first", "second", "third"}) {
+        objects += std::string(objects.empty() ? "" : ",") + R"({"name": ")" + name +
+                   R"(", "model": "models/probe.gltf", "components": [
+            {"type": "Animator", "fields": {"controller": "anim/test.anim.json"}},
+            {"type": "AnimEventProbe", "fields": {"label": ")" + name + R"("}}]})";
+    }
+    LoadScene(R"({"objects": [)" + objects + "]}");
+    const std::vector<std::string> inOrder = {"first.Say go", "second.Say go", "third.Say go"};
+    StepFrames(1);
+    EXPECT_EQ(EventProbe::Calls(), inOrder);
+
+    // Hidden and shown again in another order; each state restarted so its event fires again.
+    SceneObject* first = scene().Find("first");
+    Animator* second = scene().Find("second")->GetComponent<Animator>();
+    first->SetActive(false);
+    second->SetEnabled(false);
+    second->SetEnabled(true);
+    first->SetActive(true);
+    for (const char* name : {"third", "second", "first"}) scene().Find(name)->GetComponent<Animator>()->PlayState("Start");
+    EventProbe::Fired().clear();
+    StepFrames(1);
+    EXPECT_EQ(EventProbe::Calls(), inOrder);
+    EXPECT_EQ(Errors() + Warnings(), 0) << LogText();
+}
+
 }  // namespace
 }  // namespace sq
