@@ -94,7 +94,7 @@ private:
     /// The kept matrices and what they were made from.
     struct Matrices {
         bool made = false;
-        Mat4 pose{1.f};  // the transform's local-to-world matrix
+        uint64_t poseStamp = 0;  // the transform's local-to-world matrix, by its stamp
         Rect pixelRect;
         float fieldOfView = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f, orthographicSize = 0.f;
         bool orthographic = false;
