@@ -49,14 +49,16 @@ Vec3 PerpendicularAxis(Vec3 v) {
     return glm::normalize(axis);
 }
 
-// LookRotation(f, world up) for a unit f, built as yaw * pitch straight from half-angle pairs
-// instead of through a basis matrix: three square roots, no branches of a matrix conversion. The
-// pair (cos a/2, sin a/2) is (1 + cos a, sin a) scaled, or (sin a, 1 - cos a) scaled where cos a
-// < 0 (the first pair loses its digits near a half turn). The sign is the one a matrix conversion
-// gives: the largest component positive.
+// LookRotation(forward, world up), built as yaw * pitch straight from half-angle pairs instead of
+// through a basis matrix: three square roots (the first two side by side) and no branches of a
+// matrix conversion; forward need not be unit. The pair (cos a/2, sin a/2) is (1 + cos a, sin a)
+// scaled, or (sin a, 1 - cos a) scaled where cos a < 0 (the first pair loses its digits near a
+// half turn). The sign is the one a matrix conversion gives: the largest component positive.
 Quat LookRotationWorldUp(Vec3 f) {
-    const float level = std::sqrt(f.x * f.x + f.z * f.z);  // cos pitch; sin of the side angle
-    if (level < kParallelSin) return FromToRotation(kVecForward, f);
+    const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+    const float level = std::sqrt(f.x * f.x + f.z * f.z);  // length * cos pitch
+    if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero
+    if (level < kParallelSin * length) return FromToRotation(kVecForward, f);
     // Yaw (cos, sin of half), unscaled: cos yaw = f.z / level, sin yaw = f.x / level.
     float yawC = level + f.z;
     float yawS = f.x;
@@ -64,11 +66,13 @@ Quat LookRotationWorldUp(Vec3 f) {
         yawC = std::fabs(f.x);
         yawS = f.x < 0.0f ? -(level - f.z) : level - f.z;
     }
-    // Pitch (cos, sin of half), unscaled: cos pitch = level >= 0, sin pitch = -f.y.
-    const float pitchC = 1.0f + level;
+    // Pitch (cos, sin of half), unscaled: cos pitch = level / length >= 0, sin pitch = -f.y / length.
+    const float pitchC = length + level;
     const float pitchS = -f.y;
-    const float scale =
-        1.0f / std::sqrt((yawC * yawC + yawS * yawS) * (pitchC * pitchC + pitchS * pitchS));
+    // In double: the product of the two squared lengths goes as length^4.
+    const float scale = static_cast<float>(
+        1.0 / std::sqrt(static_cast<double>(yawC * yawC + yawS * yawS) *
+                        static_cast<double>(pitchC * pitchC + pitchS * pitchS)));
     // (yawC, 0, yawS, 0) * (pitchC, pitchS, 0, 0).
     Quat q{yawC * pitchC * scale, yawC * pitchS * scale, yawS * pitchC * scale, -yawS * pitchS * scale};
     // w >= 0 here; a larger x, y or z sets the sign instead.
@@ -221,9 +225,9 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
+    if (up.x == 0.0f && up.z == 0.0f && up.y > kNormalizeEpsilon) return LookRotationWorldUp(forward);
     const Vec3 f = Normalize(forward);
     if (f == Vec3{0.0f}) return kQuatIdentity;
-    if (up.x == 0.0f && up.z == 0.0f && up.y > kNormalizeEpsilon) return LookRotationWorldUp(f);
     const Vec3 side = glm::cross(Normalize(up), f);
     const float sideLength = glm::length(side);
     if (sideLength < kParallelSin) return FromToRotation(kVecForward, f);
