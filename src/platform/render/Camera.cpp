@@ -104,15 +104,18 @@ float Camera::aspect() const {
 const Camera::Matrices& Camera::matrices() const {
     Matrices& m = matrices_;
     const uint64_t poseStamp = transform().worldStamp();  // moves on only when the pose changes
-    const Rect px = pixelRect();
-    if (m.made && poseStamp == m.poseStamp && px == m.pixelRect && fieldOfView == m.fieldOfView &&
+    // The viewport by what it is made from, so that it is worked out only when remaking.
+    const Int2 size = targetSize();
+    if (m.made && poseStamp == m.poseStamp && size == m.targetSize && rect == m.rect && fieldOfView == m.fieldOfView &&
         nearClipPlane == m.nearClipPlane && farClipPlane == m.farClipPlane && orthographic == m.orthographic &&
         orthographicSize == m.orthographicSize) {
         return m;
     }
     m.made = true;
     m.poseStamp = poseStamp;
-    m.pixelRect = px;
+    m.targetSize = size;
+    m.rect = rect;
+    const Rect px = pixelRect();
     m.fieldOfView = fieldOfView;
     m.nearClipPlane = nearClipPlane;
     m.farClipPlane = farClipPlane;

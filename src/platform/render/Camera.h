@@ -95,7 +95,8 @@ private:
     struct Matrices {
         bool made = false;
         uint64_t poseStamp = 0;  // the transform's local-to-world matrix, by its stamp
-        Rect pixelRect;
+        Int2 targetSize{0};      // with rect: the viewport in pixels
+        Rect rect;
         float fieldOfView = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f, orthographicSize = 0.f;
         bool orthographic = false;
         Mat4 view{1.f};
