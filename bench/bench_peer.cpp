@@ -17,8 +17,9 @@
 // BM_PeerGame/N: the same targets through the game's own targeting components (TargetObject on
 // each, the target registry with its icons and lock zone).
 //
-// Counters, read after the measured frames: targets visible and locked in the last frame, and
-// errors logged (0 expected).
+// Both paths build the same world from the same draws and measure the same frames: 200 frames of
+// set-up, then one whole sway period (600 frames) timed. Counters: targets visible and locked in
+// the last set-up frame (the two paths must agree), and errors logged (0 expected).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,6 +70,9 @@ constexpr int kKinds = 4;
 
 constexpr float kSwayRadians = 0.6f;
 constexpr double kSwayPeriodSeconds = 10.0;
+// Frames run before the measured ones (every bird is in flight by then), and the measured ones.
+constexpr int kSetUpFrames = 200;
+constexpr int kMeasuredFrames = 600;  // one sway period at 60 frames a second
 constexpr float kFlightSeconds = 3.f;
 constexpr int kFlightSamplesPerSegment = 10;
 
@@ -246,42 +250,54 @@ World Build(Scene& scene, TargetPath path, int n) {
         o.SetActive(true);
     }
     // Past the staggered take-offs: every bird is in flight.
-    for (int i = 0; i < 200; ++i) scene.Tick();
+    for (int i = 0; i < kSetUpFrames; ++i) scene.Tick();
     return w;
 }
 
-void CountGame(benchmark::State& state) {
-    int visible = 0, locked = 0;
+// What the frame just run found: targets visible, and those of them locked.
+struct Seen {
+    int visible = 0;
+    int locked = 0;
+};
+
+Seen SeenByEngine(const World& w) { return {w.engineTargets->visible, w.engineTargets->locked}; }
+
+Seen SeenByGame() {
+    Seen seen;
     for (const TargetIconEntry& e : TargetIconManager::Instance()->_icons) {
         TargetIcon* icon = e.icon.get();
         if (!icon || !icon->gameObject().activeInHierarchy()) continue;
-        ++visible;
-        if (icon->isLock()) ++locked;
+        ++seen.visible;
+        if (icon->isLock()) ++seen.locked;
     }
-    state.counters["visible"] = visible;
-    state.counters["locked"] = locked;
+    return seen;
+}
+
+void Report(benchmark::State& state, Seen seen) {
+    state.counters["visible"] = seen.visible;
+    state.counters["locked"] = seen.locked;
+    state.counters["errors"] = static_cast<double>(Log::Count(LogLevel::Error, ""));
 }
 
 void BM_PeerEngine(benchmark::State& state) {
     Log::SetEcho(false);
     Scene scene;
     const World w = Build(scene, TargetPath::Engine, static_cast<int>(state.range(0)));
+    const Seen seen = SeenByEngine(w);
     for (auto _ : state) scene.Tick();
-    state.counters["visible"] = w.engineTargets->visible;
-    state.counters["locked"] = w.engineTargets->locked;
-    state.counters["errors"] = Log::Count(LogLevel::Error, "");
+    Report(state, seen);
 }
-BENCHMARK(BM_PeerEngine)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerEngine)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerGame(benchmark::State& state) {
     Log::SetEcho(false);
     Scene scene;
     Build(scene, TargetPath::Game, static_cast<int>(state.range(0)));
+    const Seen seen = SeenByGame();
     for (auto _ : state) scene.Tick();
-    CountGame(state);
-    state.counters["errors"] = Log::Count(LogLevel::Error, "");
+    Report(state, seen);
 }
-BENCHMARK(BM_PeerGame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerGame)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -64,6 +64,7 @@ void TargetObject::OnFirstFrame() {
         if (Camera* cam = Camera::main()) _mainCamera = cam;
     }
     if (_posTarget.missing()) _posTarget = &gameObject();
+    tracksSelf_ = _posTarget.get() == &gameObject();
     if (EventManager* hub = EventManager::Instance()) {
         hub->AddEventActiveIcon(EventActiveIcon::Bind(this, &TargetObject::ActiveObjectTarget));
     }
@@ -78,7 +79,7 @@ void TargetObject::OnDestroyed() {
 
 void TargetObject::OnLateUpdate() {
     if (!_isStartCheck) return;
-    SceneObject* point = _posTarget.get();
+    SceneObject* point = TrackedPoint();
     if (!point) return;  // the tracked point is gone: nothing left to test
     // The frame's targets share one physics sync (see TargetRayBatch).
     if (!rayBatch_) rayBatch_ = &TargetRayBatch::Of(scene());

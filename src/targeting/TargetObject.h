@@ -58,17 +58,23 @@ public:
 private:
     void OnBecameCustomVisible();
     void OnBecameCustomInvisible();
+    /// The point to test this frame: its own object when it tracks that (alive while this
+    /// component is called: no liveness lookup), else whatever _posTarget still names.
+    SceneObject* TrackedPoint() const { return tracksSelf_ ? &gameObject() : _posTarget.get(); }
 
-    Ref<SceneObject> _posTarget;
-    Ref<Camera> _mainCamera;
-    TypeObjectTarget _typeOfThisObject = TypeObjectTarget::girl;
+    // What the after-update test reads every frame comes first, so that it shares the cache
+    // lines of the component's own flags: with thousands of targets each line is a memory fetch.
     bool _isVisible = false;
     bool _isStartCheck = false;
-    Callback<bool> _targetCamera;
-    Callback<> _actionAfterPhoto;
+    bool tracksSelf_ = false;  // _posTarget named this object when the first frame ran
     // The scene's systems, looked up once (they live as long as the scene).
     mutable PhysicsWorld* world_ = nullptr;
     TargetRayBatch* rayBatch_ = nullptr;
+    Ref<Camera> _mainCamera;
+    Ref<SceneObject> _posTarget;
+    TypeObjectTarget _typeOfThisObject = TypeObjectTarget::girl;
+    Callback<bool> _targetCamera;
+    Callback<> _actionAfterPhoto;
 };
 
 }  // namespace sq

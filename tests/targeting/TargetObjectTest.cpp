@@ -208,6 +208,35 @@ TEST_F(TargetObjectTest, TracksItsOwnObjectUnlessAPointIsSetAndTakesTheMainCamer
     EXPECT_EQ(test::GetField(t, "_posTarget"), Json(t.gameObject().Path()));
 }
 
+TEST_F(TargetObjectTest, ASetPointIsWhatTheFrameTestsAndItsLossStopsTheTest) {
+    // The point is a child inside the target's wide box: the ray to it meets the target's own
+    // collider. Only the point leaves the view; the target's own origin stays in it.
+    LoadRig(R"(, {"id": "Bird", "name": "Bird", "position": [0, 0, 10], "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 4, 1]}},
+        {"type": "TargetObject", "fields": {"_typeOfThisObject": 1, "_posTarget": "Point"}}],
+        "children": [{"id": "Point", "name": "Point", "position": [0, 0, 0]}]})");
+    SceneObject& point = *scene().Find("Point");
+    const TargetObject& t = *scene().Find("Bird")->GetComponent<TargetObject>();
+    StepFrames(2);
+    ASSERT_EQ(t.posTarget(), &point);
+    ASSERT_TRUE(t.isVisible());
+    EXPECT_TRUE(IconShown(t));
+
+    point.transform().SetLocalPosition(Vec3(0.f, 0.f, -20.f));  // behind the camera
+    StepFrames(1);
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_FALSE(IconShown(t));
+
+    point.transform().SetLocalPosition(Vec3(0.f, 0.f, 0.f));
+    StepFrames(1);
+    EXPECT_TRUE(t.isVisible());
+
+    scene().Destroy(point);
+    StepFrames(2);
+    EXPECT_EQ(t.posTarget(), nullptr);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
 TEST_F(TargetObjectTest, AMainCameraListedAfterTheTargetIsTakenOnTheFirstFrame) {
     test::LoadSceneText(scene(), R"({"objects": [
         {"id": "Bird", "name": "Bird", "position": [0, 0, 10], "components": [

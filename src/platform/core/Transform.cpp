@@ -28,11 +28,11 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
+const Mat4& Transform::KeptWorld() const {
     const Transform* p = parent();
     uint64_t parentStamp = 0;
     if (p) {
-        p->localToWorld();  // brings the parent's kept matrix up to date
+        p->KeptWorld();  // brings the parent's kept matrix up to date
         parentStamp = p->worldStamp_;
     }
     if (worldStamp_ != 0 && madeFromLocal_ == localVersion_ && madeFromParent_ == p &&

@@ -59,7 +59,13 @@ public:
     Vec3 up() const { return sq::Rotate(rotation(), kVecUp); }
 
     /// Local-to-world matrix.
-    Mat4 localToWorld() const;
+    Mat4 localToWorld() const { return KeptWorld(); }
+    /// Changes whenever the local-to-world matrix does (and only then): a cheap test for whether
+    /// something made from it is still current. Unique over the program, never 0.
+    uint64_t worldStamp() const {
+        KeptWorld();
+        return worldStamp_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -87,6 +93,8 @@ private:
         if (!watchers_.empty()) TellWatchers();
     }
     void TellWatchers();
+    /// The kept local-to-world matrix, made again first if the pose or a parent's changed.
+    const Mat4& KeptWorld() const;
 
     SceneObject* owner_;
     Vec3 localPosition_{0.f};

@@ -49,35 +49,45 @@ Vec3 PerpendicularAxis(Vec3 v) {
     return glm::normalize(axis);
 }
 
+// LookRotation(forward, world up), built as yaw * pitch straight from half-angle pairs instead of
+// through a basis matrix: three square roots (the first two side by side) and no branches of a
+// matrix conversion; forward need not be unit. The pair (cos a/2, sin a/2) is (1 + cos a, sin a)
+// scaled, or (sin a, 1 - cos a) scaled where cos a < 0 (the first pair loses its digits near a
+// half turn). The sign is the one a matrix conversion gives: the largest component positive.
+Quat LookRotationWorldUp(Vec3 f) {
+    const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+    const float level = std::sqrt(f.x * f.x + f.z * f.z);  // length * cos pitch
+    if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero
+    if (level < kParallelSin * length) return FromToRotation(kVecForward, f);
+    // Yaw (cos, sin of half), unscaled: cos yaw = f.z / level, sin yaw = f.x / level.
+    float yawC = level + f.z;
+    float yawS = f.x;
+    if (f.z < 0.0f) {
+        yawC = std::fabs(f.x);
+        yawS = f.x < 0.0f ? -(level - f.z) : level - f.z;
+    }
+    // Pitch (cos, sin of half), unscaled: cos pitch = level / length >= 0, sin pitch = -f.y / length.
+    const float pitchC = length + level;
+    const float pitchS = -f.y;
+    // In double: the product of the two squared lengths goes as length^4.
+    const float scale = static_cast<float>(
+        1.0 / std::sqrt(static_cast<double>(yawC * yawC + yawS * yawS) *
+                        static_cast<double>(pitchC * pitchC + pitchS * pitchS)));
+    // (yawC, 0, yawS, 0) * (pitchC, pitchS, 0, 0).
+    Quat q{yawC * pitchC * scale, yawC * pitchS * scale, yawS * pitchC * scale, -yawS * pitchS * scale};
+    // w >= 0 here; a larger x, y or z sets the sign instead.
+    const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z);
+    const float big = std::max(ax, std::max(ay, az));
+    if (big > q.w) {
+        const float lead = big == ax ? q.x : big == ay ? q.y : q.z;
+        if (lead < 0.0f) q = Quat{-q.w, -q.x, -q.y, -q.z};
+    }
+    return q;
+}
+
 }  // namespace
 
 // ---- Vectors ----
-
-Vec3 Normalize(Vec3 v) {
-    const float length = glm::length(v);
-    return length > kNormalizeEpsilon ? v / length : Vec3{0.0f};
-}
-
-Vec2 Normalize(Vec2 v) {
-    const float length = glm::length(v);
-    return length > kNormalizeEpsilon ? v / length : Vec2{0.0f};
-}
-
-float Magnitude(Vec3 v) {
-    return glm::length(v);
-}
-float Magnitude(Vec2 v) {
-    return glm::length(v);
-}
-float SqrMagnitude(Vec3 v) {
-    return glm::dot(v, v);
-}
-float Distance(Vec3 a, Vec3 b) {
-    return glm::distance(a, b);
-}
-float Distance(Vec2 a, Vec2 b) {
-    return glm::distance(a, b);
-}
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) {
     const Vec3 n = Normalize(normal);
@@ -111,25 +121,7 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
     return current + delta / length * maxDistance;
 }
 
-Vec3 TransformPoint(const Mat4& m, Vec3 p) {
-    return Vec3(m * Vec4(p, 1.0f));
-}
-Vec3 TransformVector(const Mat4& m, Vec3 v) {
-    return Vec3(m * Vec4(v, 0.0f));
-}
-
 // ---- Scalars ----
-
-float Clamp(float value, float min, float max) {
-    // Not std::clamp: its precondition min <= max is undefined behaviour when broken.
-    if (value < min) return min;
-    if (value > max) return max;
-    return value;
-}
-
-float Clamp01(float value) {
-    return Clamp(value, 0.0f, 1.0f);
-}
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * Clamp01(t);
@@ -233,6 +225,7 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
+    if (up.x == 0.0f && up.z == 0.0f && up.y > kNormalizeEpsilon) return LookRotationWorldUp(forward);
     const Vec3 f = Normalize(forward);
     if (f == Vec3{0.0f}) return kQuatIdentity;
     const Vec3 side = glm::cross(Normalize(up), f);
@@ -269,10 +262,6 @@ float AngleBetween(Quat a, Quat b) {
     const Quat d = glm::conjugate(a) * b;
     const float half = std::atan2(glm::length(Vec3{d.x, d.y, d.z}), std::fabs(d.w));
     return glm::degrees(2.0f * half);
-}
-
-Vec3 Rotate(Quat q, Vec3 v) {
-    return q * v;
 }
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {

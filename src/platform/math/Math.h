@@ -30,19 +30,25 @@ constexpr float kNormalizeEpsilon = 0.00001f;
 // ---- Vectors ----
 
 // v / |v|, or the zero vector when |v| <= kNormalizeEpsilon.
-Vec3 Normalize(Vec3 v);
+inline Vec3 Normalize(Vec3 v) {
+    const float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : Vec3{0.0f};
+}
 // v / |v|, or the zero vector when |v| <= kNormalizeEpsilon.
-Vec2 Normalize(Vec2 v);
+inline Vec2 Normalize(Vec2 v) {
+    const float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : Vec2{0.0f};
+}
 // |v|.
-float Magnitude(Vec3 v);
+inline float Magnitude(Vec3 v) { return glm::length(v); }
 // |v|.
-float Magnitude(Vec2 v);
+inline float Magnitude(Vec2 v) { return glm::length(v); }
 // |v|^2.
-float SqrMagnitude(Vec3 v);
+inline float SqrMagnitude(Vec3 v) { return glm::dot(v, v); }
 // |a - b|.
-float Distance(Vec3 a, Vec3 b);
+inline float Distance(Vec3 a, Vec3 b) { return glm::distance(a, b); }
 // |a - b|.
-float Distance(Vec2 a, Vec2 b);
+inline float Distance(Vec2 a, Vec2 b) { return glm::distance(a, b); }
 // v without its component along normal (need not be unit); v itself for a zero normal.
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal);
 // Unsigned angle between a and b in degrees, 0..180; 0 if either normalises to zero.
@@ -57,16 +63,21 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t);
 // current moved towards target by at most maxDistance, never past it.
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
 // m applied to the point p (w = 1, no perspective divide).
-Vec3 TransformPoint(const Mat4& m, Vec3 p);
+inline Vec3 TransformPoint(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1.0f)); }
 // m applied to the direction v (w = 0: no translation).
-Vec3 TransformVector(const Mat4& m, Vec3 v);
+inline Vec3 TransformVector(const Mat4& m, Vec3 v) { return Vec3(m * Vec4(v, 0.0f)); }
 
 // ---- Scalars ----
 
 // value limited to [min, max].
-float Clamp(float value, float min, float max);
+inline float Clamp(float value, float min, float max) {
+    // Not std::clamp: its precondition min <= max is undefined behaviour when broken.
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
+}
 // value limited to [0, 1].
-float Clamp01(float value);
+inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 // a + (b - a) * t, t clamped to 0..1.
 float Lerp(float a, float b, float t);
 // Where value lies between a and b, clamped to 0..1; 0 when a == b.
@@ -107,7 +118,7 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 // Angle in degrees of the smallest turn taking a to b, 0..180.
 float AngleBetween(Quat a, Quat b);
 // v rotated by q.
-Vec3 Rotate(Quat q, Vec3 v);
+inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
 // Translation * rotation * scale.
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 // Splits an affine matrix back into position, rotation and scale (shear is dropped). A mirroring

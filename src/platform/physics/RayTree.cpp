@@ -48,8 +48,9 @@ void RayTree::Build(std::vector<Item>& items, std::vector<uint32_t>& slotOfItem)
     }
     if (!order.empty()) {
         nodes_.reserve(2 * order.size());
-        BuildNode(0, static_cast<uint32_t>(order.size()), order, items);
+        BuildNode(0, static_cast<uint32_t>(order.size()), 0, order, items);
     }
+    stack_.assign(depth_ + 1, Pending{0, 0.f});
     area_ = 0.f;
     for (const Node& n : nodes_) area_ += BoxArea(n.min, n.max);
     builtArea_ = area_;
@@ -64,7 +65,7 @@ void RayTree::Build(std::vector<Item>& items, std::vector<uint32_t>& slotOfItem)
     }
 }
 
-uint32_t RayTree::BuildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>& order,
+uint32_t RayTree::BuildNode(uint32_t begin, uint32_t end, uint32_t depth, std::vector<uint32_t>& order,
                             const std::vector<Item>& items) {
     const uint32_t index = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back({});
@@ -81,6 +82,7 @@ uint32_t RayTree::BuildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>&
         cmax = glm::max(cmax, c);
     }
     if (end - begin <= kMaxLeafItems) {
+        depth_ = std::max(depth_, depth);
         nodes_[index] = {mn, begin, mx, end - begin};
         return index;
     }
@@ -127,8 +129,8 @@ uint32_t RayTree::BuildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>&
         // All centres in one place: halve the list.
         mid = begin + (end - begin) / 2;
     }
-    BuildNode(begin, mid, order, items);
-    const uint32_t second = BuildNode(mid, end, order, items);
+    BuildNode(begin, mid, depth + 1, order, items);
+    const uint32_t second = BuildNode(mid, end, depth + 1, order, items);
     nodes_[index] = {mn, second, mx, 0};
     return index;
 }
@@ -172,6 +174,8 @@ void RayTree::Clear() {
     nodes_.clear();
     items_.clear();
     large_.clear();
+    stack_.clear();
+    depth_ = 0;
     holes_ = 0;
     area_ = 0.f;
     builtArea_ = 0.f;

@@ -48,7 +48,7 @@ public:
 
     /// Visits the items whose boxes the ray enters before `best`, nearest boxes first; `test`
     /// (Collider&, float& best) may lower best, which prunes the rest of the walk. Not reentrant
-    /// (one walk stack per tree).
+    /// (one walk stack per tree, sized by the build).
     template <class Test>
     void Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const;
 
@@ -66,7 +66,8 @@ private:
 
     /// Node boxes from their items and children, bottom up.
     void RefitNodes();
-    uint32_t BuildNode(uint32_t begin, uint32_t end, std::vector<uint32_t>& order, const std::vector<Item>& items);
+    uint32_t BuildNode(uint32_t begin, uint32_t end, uint32_t depth, std::vector<uint32_t>& order,
+                       const std::vector<Item>& items);
     static bool Enters(Vec3 min, Vec3 max, Vec3 oInv, Vec3 inv, float maxT, float& t);
     static bool Enters(const Node& n, Vec3 oInv, Vec3 inv, float maxT, float& t) {
         return Enters(n.min, n.max, oInv, inv, maxT, t);
@@ -75,7 +76,10 @@ private:
     std::vector<Node> nodes_;
     std::vector<Item> items_;   // slots [0, large_ start) in tree order
     std::vector<Item> large_;   // items too big for the tree to help (terrain): tested by every ray
+    // The walk's stack of farther children. It holds nodes of rising depth, so one entry per
+    // level of the deepest leaf (and one for the root) is all it can ever need.
     mutable std::vector<Pending> stack_;
+    uint32_t depth_ = 0;  // of the deepest leaf, the root at 0
     size_t holes_ = 0;
     float area_ = 0.f;       // total surface area of the node boxes
     float builtArea_ = 0.f;  // the same, as built
@@ -115,11 +119,11 @@ void RayTree::Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const {
     }
     if (nodes_.empty()) return;
     if (!Enters(nodes_[0], oInv, invDir, best, t)) return;
-    stack_.clear();
-    stack_.push_back({0, t});
-    while (!stack_.empty()) {
-        const Pending p = stack_.back();
-        stack_.pop_back();
+    Pending* const stack = stack_.data();
+    size_t top = 0;
+    stack[top++] = {0, t};
+    while (top > 0) {
+        const Pending p = stack[--top];
         if (p.t > best) continue;
         uint32_t i = p.node;
         // Down the nearer child at once; the farther one waits on the stack.
@@ -139,7 +143,7 @@ void RayTree::Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const {
                     ta = tb;
                     tb = st;
                 }
-                stack_.push_back({b, tb});
+                stack[top++] = {b, tb};
                 i = a;
             } else if (ha) {
                 i = a;
@@ -152,9 +156,10 @@ void RayTree::Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const {
         }
         if (i == UINT32_MAX) continue;
         const Node& leaf = nodes_[i];
+        // Each item's own box first: it is far cheaper than the exact test of its shape.
         for (uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
             const Item& item = items_[k];
-            if (item.collider) test(*item.collider, best);
+            if (item.collider && Enters(item.min, item.max, oInv, invDir, best, t)) test(*item.collider, best);
         }
     }
 }

@@ -103,16 +103,19 @@ float Camera::aspect() const {
 
 const Camera::Matrices& Camera::matrices() const {
     Matrices& m = matrices_;
-    const Mat4 pose = transform().localToWorld();  // kept by the transform until it changes
-    const Rect px = pixelRect();
-    if (m.made && pose == m.pose && px == m.pixelRect && fieldOfView == m.fieldOfView &&
+    const uint64_t poseStamp = transform().worldStamp();  // moves on only when the pose changes
+    // The viewport by what it is made from, so that it is worked out only when remaking.
+    const Int2 size = targetSize();
+    if (m.made && poseStamp == m.poseStamp && size == m.targetSize && rect == m.rect && fieldOfView == m.fieldOfView &&
         nearClipPlane == m.nearClipPlane && farClipPlane == m.farClipPlane && orthographic == m.orthographic &&
         orthographicSize == m.orthographicSize) {
         return m;
     }
     m.made = true;
-    m.pose = pose;
-    m.pixelRect = px;
+    m.poseStamp = poseStamp;
+    m.targetSize = size;
+    m.rect = rect;
+    const Rect px = pixelRect();
     m.fieldOfView = fieldOfView;
     m.nearClipPlane = nearClipPlane;
     m.farClipPlane = farClipPlane;
@@ -130,11 +133,16 @@ std::array<Plane, 6> Camera::FrustumPlanes() const { return sq::FrustumPlanes(vi
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Matrices& m = matrices();
-    const Vec4 clip = m.viewProjection * Vec4(world, 1.f);
-    const Vec3 view = Vec3(m.view * Vec4(world, 1.f));
-    const float w = orthographic ? 1.f : clip.w;
+    // Only the rows that are used: clip x, y and w, and the view depth. Summed in the order of
+    // glm's matrix times vector, so the results are the same to the bit.
+    const Mat4& c = m.viewProjection;
+    const Mat4& v = m.view;
+    const auto row = [&world](const Mat4& a, int r) {
+        return (a[0][r] * world.x + a[1][r] * world.y) + (a[2][r] * world.z + a[3][r]);
+    };
+    const float w = orthographic ? 1.f : row(c, 3);
     if (w == 0.f) return Vec3(0.5f, 0.5f, 0.f);
-    return Vec3((clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, view.z);
+    return Vec3((row(c, 0) / w) * 0.5f + 0.5f, (row(c, 1) / w) * 0.5f + 0.5f, row(v, 2));
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {

@@ -94,8 +94,9 @@ private:
     /// The kept matrices and what they were made from.
     struct Matrices {
         bool made = false;
-        Mat4 pose{1.f};  // the transform's local-to-world matrix
-        Rect pixelRect;
+        uint64_t poseStamp = 0;  // the transform's local-to-world matrix, by its stamp
+        Int2 targetSize{0};      // with rect: the viewport in pixels
+        Rect rect;
         float fieldOfView = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f, orthographicSize = 0.f;
         bool orthographic = false;
         Mat4 view{1.f};

@@ -58,9 +58,16 @@ float CatmullRomPath::DistanceAtPoint(size_t i) const {
 
 size_t CatmullRomPath::PieceAt(float distance) const {
     // The piece that starts at or before the distance, so a sample's own distance gives the sample.
+    // The last piece and the one after it are tried first: the same answer as the search below
+    // whenever the distance lies inside one of them.
+    const size_t pieces = samples_.size() - 1;
+    for (size_t k = lastPiece_; k < pieces && k < lastPiece_ + 2; ++k) {
+        if (cumulative_[k] <= distance && distance < cumulative_[k + 1]) return lastPiece_ = k;
+    }
     const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
     const size_t after = static_cast<size_t>(it - cumulative_.begin());
-    return std::clamp<size_t>(after, 1, samples_.size() - 1) - 1;
+    lastPiece_ = std::clamp<size_t>(after, 1, pieces) - 1;
+    return lastPiece_;
 }
 
 Vec3 CatmullRomPath::PointAt(float distance) const {

@@ -37,6 +37,8 @@ private:
     std::vector<Vec3> samples_;
     std::vector<float> cumulative_;  // distance at each sample
     int samplesPerSegment_ = 1;
+    // The piece found last: a traveller mostly asks for the same piece again or the next one.
+    mutable size_t lastPiece_ = 0;
 };
 
 }  // namespace sq

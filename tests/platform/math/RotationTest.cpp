@@ -118,6 +118,33 @@ TEST(LookRotationTest, PutsForwardAlongTheDirection) {
     }
 }
 
+TEST(LookRotationTest, WithWorldUpIsTheYawAndPitchOfTheDirectionAllRound) {
+    // Every heading, the half-turn seam and headings a hair off the vertical included: facing the
+    // forward of yaw * pitch gives a unit quaternion with forward along it and right level, and
+    // that very rotation back (no roll) where the heading is well defined by the direction (a
+    // hair off the vertical, float noise in the direction swings the heading by more than the
+    // angle tolerance), whatever the direction's length and however up's length is given.
+    const float pitches[] = {-89.99f, -60.0f, -30.0f, -1e-3f, 0.0f, 1e-3f, 45.0f, 89.0f, 89.99f};
+    for (float pitch : pitches) {
+        for (float yaw = -180.0f; yaw <= 180.0f; yaw += 7.5f) {
+            for (float yawNudge : {-1e-3f, 0.0f, 1e-3f}) {
+                const Vec3 euler{pitch, yaw + yawNudge, 0.0f};
+                const Quat expected = FromEuler(euler);
+                const Vec3 forward = Rotate(expected, kVecForward) * 3.0f;
+                for (Vec3 up : {kVecUp, Vec3{0, 0.5f, 0}}) {
+                    const Quat q = LookRotation(forward, up);
+                    ASSERT_NEAR(glm::length(q), 1.0f, test::kVecTolerance) << "euler " << euler;
+                    ASSERT_TRUE(VecNear(Rotate(q, kVecForward), Normalize(forward))) << "euler " << euler;
+                    ASSERT_NEAR(Rotate(q, kVecRight).y, 0.0f, test::kVecTolerance) << "euler " << euler;
+                    ASSERT_GT(Rotate(q, kVecUp).y, 0.0f) << "euler " << euler;
+                    if (std::fabs(pitch) > 89.0f) continue;
+                    ASSERT_TRUE(SameRotation(q, expected)) << "euler " << euler << " up " << up;
+                }
+            }
+        }
+    }
+}
+
 TEST(FaceDirectionTest, FacesWithWorldUpOrTurnsTheShortestWayWhenVertical) {
     struct Case {
         Vec3 current;
