@@ -163,6 +163,12 @@ void RenderSystem::OnRender(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : Camera::allCameras(scene)) {
         ++stats_.cameras;
+        if (ViewUnseen(scene, *cam)) {
+            RunPreCull(*cam);
+            (void)cam->TakeFullClear();  // asked for a frame that is not drawn
+            ++stats_.camerasSkipped;
+            continue;
+        }
         DrawCamera(scene, *cam, light);
     }
     if (screen) {
@@ -223,6 +229,18 @@ void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
     shadow_.texelWorld = fit.texelWorld;
     shadow_.strength = kShadowStrength;
     renderer_->SetShadow(shadow_);
+}
+
+bool RenderSystem::ViewUnseen(const Scene& scene, const Camera& cam) {
+    RenderTexture* texture = cam.targetTexture.get();
+    if (!texture) return false;
+    if (!texture->heldButHidden()) {
+        texture->hiddenSince = -1.0;
+        return false;
+    }
+    const double now = scene.time().realtime();
+    if (texture->hiddenSince < 0.0) texture->hiddenSince = now;
+    return now - texture->hiddenSince > kHiddenViewGraceSeconds;
 }
 
 void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light) {

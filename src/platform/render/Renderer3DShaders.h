@@ -9,7 +9,7 @@ namespace sq::shaders3d {
 std::string MeshVertex();
 // Mesh fragment stage, lit (Lambert + hemisphere ambient, the sun's shadow map, a few point
 // lights, a rim light) or unlit; both fog and emit.
-std::string MeshFragment(bool lit);
+std::string MeshFragment(bool lit, bool textured = true);
 // Shadow pass: model positions into the light's clip space.
 std::string DepthVertex();
 // Shadow pass: writes depth only.
