@@ -89,6 +89,10 @@ private:
     /// The draw items of the renderers the camera sees, into items_.
     void GatherItems(const Scene& scene, const Camera& cam, const std::array<Plane, 6>& planes);
     RenderTarget* ScreenTarget();
+    /// The screen (its multisampled target, else the default framebuffer) to black, depth too.
+    void ClearScreen();
+    /// Whether the camera's own clear covers the whole screen with an opaque colour.
+    bool ClearsWholeScreen(const Camera& cam) const;
 
     bool gl_ = false;
     int fbWidth_ = 0, fbHeight_ = 0;
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<RenderTarget> screen_;   // multisampled 3D of the screen's cameras
     std::unique_ptr<ShadowMap> shadowMap_;
     ShadowParams shadow_;
+    bool screenClearPending_ = false;  // this frame's black screen clear is not done yet
     std::vector<DrawItem> items_;
     std::vector<PointLightParams> points_;
     RenderQuality quality_;
