@@ -100,9 +100,12 @@ Renderer3D::Renderer3D()
     : white_(1, 1, TextureFormat::RGBA8, std::array<uint8_t, 4>{255, 255, 255, 255}.data()) {
     for (const bool lit : {false, true}) {
         for (const bool textured : {false, true}) {
-            const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") + (textured ? " textured" : "");
-            mesh_[lit][textured] = std::make_unique<MeshProgram>(
-                Shader(name, shaders3d::MeshVertex(), shaders3d::MeshFragment(lit, textured)));
+            for (const bool flat : {false, true}) {
+                const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") +
+                                         (textured ? " textured" : "") + (flat ? " flat" : "");
+                mesh_[lit][textured][flat] = std::make_unique<MeshProgram>(
+                    Shader(name, shaders3d::MeshVertex(flat), shaders3d::MeshFragment(lit, textured, flat)));
+            }
         }
     }
     sky_ = std::make_unique<SkyProgram>(
@@ -297,7 +300,9 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     fog_ = &fog;
     skyParams_ = &sky;
     for (auto& byTexture : mesh_) {
-        for (auto& program : byTexture) program->ready = false;
+        for (auto& byFlat : byTexture) {
+            for (auto& program : byFlat) program->ready = false;
+        }
     }
 
     GLbitfield clearMask = 0;
@@ -320,8 +325,8 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     }
     // Opaque order does not change the picture, so group by program, texture and cull state.
     auto stateKey = [](const DrawItem* d) {
-        return std::make_tuple(d->material.unlit, d->material.texture, d->material.doubleSided,
-                               Mirrored(d->model), d->mesh);
+        return std::make_tuple(d->material.unlit, d->material.texture, d->mesh->FlatAttributes(),
+                               d->material.doubleSided, Mirrored(d->model), d->mesh);
     };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
         return std::less<>()(stateKey(a), stateKey(b));
@@ -369,7 +374,7 @@ void Renderer3D::DrawItems(const std::vector<const DrawItem*>& items, bool trans
     const GpuMesh* boundMesh = nullptr;
     for (const DrawItem* item : items) {
         const Material3D& m = item->material;
-        MeshProgram& program = *mesh_[!m.unlit][m.texture != nullptr];
+        MeshProgram& program = *mesh_[!m.unlit][m.texture != nullptr][item->mesh->FlatAttributes()];
         UseProgram(program.shader.Program());
         if (!program.ready) {
             SetViewUniforms(program);

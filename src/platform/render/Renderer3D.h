@@ -84,8 +84,9 @@ private:
     void DrawItems(const std::vector<const DrawItem*>& items, bool transparent);
     void DrawSky();
 
-    // Mesh programs by [lit][textured]: untextured ones skip the texture fetch.
-    std::unique_ptr<MeshProgram> mesh_[2][2];
+    // Mesh programs by [lit][textured][flat attributes]: untextured ones skip the texture
+    // fetch; flat ones take normal and colour from a triangle's provoking vertex.
+    std::unique_ptr<MeshProgram> mesh_[2][2][2];
     std::unique_ptr<SkyProgram> sky_;
     std::unique_ptr<BillboardProgram> billboard_;
     std::unique_ptr<DepthProgram> depth_;

@@ -2,6 +2,8 @@
 
 #include "platform/render/RenderParams.h"
 
+#include <utility>
+
 namespace sq::shaders3d {
 
 namespace {
@@ -25,6 +27,7 @@ vec3 SkyColor(vec3 dir) {
 }
 )";
 
+// FLAT: normal and colour are the triangle's, from its last (provoking) vertex.
 constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -34,8 +37,8 @@ uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
 out vec3 v_worldPos;
-out vec3 v_normal;
-out vec4 v_color;
+FACE out vec3 v_normal;
+FACE out vec4 v_color;
 out vec2 v_uv;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -50,8 +53,8 @@ void main() {
 constexpr const char* kMeshFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 v_worldPos;
-in vec3 v_normal;
-in vec4 v_color;
+FACE in vec3 v_normal;
+FACE in vec4 v_color;
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform vec3 u_emissive;
@@ -225,16 +228,26 @@ std::string DepthVertex() { return kDepthVertex; }
 
 std::string DepthFragment() { return kDepthFragment; }
 
-std::string MeshVertex() { return kMeshVertex; }
+namespace {
 
-std::string MeshFragment(bool lit, bool textured) {
-    std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
-    // A #define must follow #version, so it goes in after the first line.
-    std::string defines = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n";
-    if (lit) defines += "#define LIT 1\n";
-    if (textured) defines += "#define TEXTURED 1\n";
+// A #define must follow #version, so it goes in after the first line.
+std::string WithDefines(std::string source, const std::string& defines) {
     source.insert(source.find('\n') + 1, defines);
     return source;
+}
+
+std::string FaceDefine(bool flat) { return flat ? "#define FACE flat\n" : "#define FACE\n"; }
+
+}  // namespace
+
+std::string MeshVertex(bool flat) { return WithDefines(kMeshVertex, FaceDefine(flat)); }
+
+std::string MeshFragment(bool lit, bool textured, bool flat) {
+    std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
+    std::string defines = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n" + FaceDefine(flat);
+    if (lit) defines += "#define LIT 1\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    return WithDefines(std::move(source), defines);
 }
 
 std::string SkyVertex() { return kSkyVertex; }
