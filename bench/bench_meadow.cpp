@@ -2,12 +2,14 @@
 // and the process's peak memory (VmHWM) as a counter. With rendering on, "quality" 1 is the full
 // look (sun shadow map, 4x multisampling), 0 the low quality that slow devices fall back to, 2
 // multisampling alone and 3 the shadow map alone;
-// "casters" counts the meshes drawn into the shadow map. Wall time is the whole frame (Mesa's
-// llvmpipe rasterises on threads of its own, finishing at Swap); CPU time is the main thread's.
+// "casters" counts the meshes drawn into the shadow map, "cameras_drawn" the cameras that drew
+// (the photo camera stops while its live view is hidden). Wall time is the whole frame (Mesa's
+// llvmpipe rasterises on threads of its own; each frame is finished before the next); CPU time is the main thread's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <GLES3/gl3.h>
 
 #include <fstream>
 #include <string>
@@ -81,13 +83,20 @@ void BM_MeadowFrame(benchmark::State& state) {
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         scene.Tick();
-        if (gl) gl->Swap();  // the offscreen driver finishes the frame here
+        if (gl) {
+            gl->Swap();
+            // The offscreen driver's swap does not wait for the picture: a frame that never
+            // leaves the default framebuffer would otherwise go uncounted (llvmpipe rasterises
+            // it later, or never). A window's swap waits like this.
+            glFinish();
+        }
     }
     state.counters["all_threads_ms"] =
         (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["peak_MiB"] = PeakMemoryMiB();
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
     state.counters["casters"] = rs.lastStats().shadowCasters;
+    state.counters["cameras_drawn"] = rs.lastStats().cameras - rs.lastStats().camerasSkipped;
 }
 BENCHMARK(BM_MeadowFrame)
     ->Args({0, 1})

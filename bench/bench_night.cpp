@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <GLES3/gl3.h>
 
 #include <cmath>
 #include <memory>
@@ -111,7 +112,10 @@ void BM_NightChaseFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         scene.Tick();
-        if (gl) gl->Swap();  // the offscreen driver finishes the frame here
+        if (gl) {
+            gl->Swap();
+            glFinish();  // the offscreen driver's swap does not wait for the picture; a window's does
+        }
         ++framesSincePlaced;
         if (!monster->followPlayer()) ++caught;
     }

@@ -18,6 +18,9 @@ enum MeshAttribute : GLuint {
 };
 
 // A mesh uploaded to the GPU (one vertex array, interleaved vertex buffer, 32-bit indices).
+// A flat-shaded mesh (each triangle's corners share its normal and colour) goes up with its
+// corners shared: each triangle's last corner, GL's provoking vertex, carries the triangle's
+// normal and colour for the shaders' `flat` inputs. Fewer vertices to shade, the same picture.
 class GpuMesh {
 public:
     /// The GL context count these names were made under (see GlGeneration).
@@ -46,6 +49,8 @@ public:
     GLsizei IndexCount() const { return indexCount_; }
     // Vertices uploaded.
     GLsizei VertexCount() const { return vertexCount_; }
+    // Whether normal and colour are the provoking (last) vertex's (draw with a flat program).
+    bool FlatAttributes() const { return flat_; }
     // Model-space box of the uploaded positions.
     const glm::vec3& BoundsMin() const { return boundsMin_; }
     const glm::vec3& BoundsMax() const { return boundsMax_; }
@@ -58,6 +63,7 @@ private:
     GLuint ebo_ = 0;
     GLsizei indexCount_ = 0;
     GLsizei vertexCount_ = 0;
+    bool flat_ = false;
     glm::vec3 boundsMin_{0.0f};
     glm::vec3 boundsMax_{0.0f};
     uint64_t generation_ = GlGeneration();  // the context these names belong to

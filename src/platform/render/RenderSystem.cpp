@@ -149,22 +149,21 @@ void RenderSystem::OnRender(Scene& scene) {
     DrawShadowMap(scene, light);
 
     // The screen starts black each frame, so uncovered parts (bars beside a fitted viewport) stay
-    // black whatever the cameras do.
+    // black whatever the cameras do. The clear waits for the first camera drawing to the screen:
+    // one that clears all of it itself makes it needless (with multisampling a clear is costly).
     RenderTarget* screen = ScreenTarget();
-    if (screen) {
-        screen->Bind();
-    } else {
-        RenderTarget::BindDefault();
-    }
-    glViewport(0, 0, fbWidth_, fbHeight_);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screenClearPending_ = true;
     for (Camera* cam : Camera::allCameras(scene)) {
         ++stats_.cameras;
+        if (ViewUnseen(scene, *cam)) {
+            RunPreCull(*cam);
+            (void)cam->TakeFullClear();  // asked for a frame that is not drawn
+            ++stats_.camerasSkipped;
+            continue;
+        }
         DrawCamera(scene, *cam, light);
     }
+    if (screenClearPending_) ClearScreen();
     if (screen) {
         screen->CopyTo(0);
     } else {
@@ -225,8 +224,47 @@ void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
     renderer_->SetShadow(shadow_);
 }
 
+bool RenderSystem::ViewUnseen(const Scene& scene, const Camera& cam) {
+    RenderTexture* texture = cam.targetTexture.get();
+    if (!texture) return false;
+    if (!texture->heldButHidden()) {
+        texture->hiddenSince = -1.0;
+        return false;
+    }
+    const double now = scene.time().realtime();
+    if (texture->hiddenSince < 0.0) texture->hiddenSince = now;
+    return now - texture->hiddenSince > kHiddenViewGraceSeconds;
+}
+
+void RenderSystem::ClearScreen() {
+    screenClearPending_ = false;
+    if (screen_) {
+        screen_->Bind();
+    } else {
+        RenderTarget::BindDefault();
+    }
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool RenderSystem::ClearsWholeScreen(const Camera& cam) const {
+    const bool opaqueClear = cam.clearFlags == CameraClear::Sky ||
+                             (cam.clearFlags == CameraClear::SolidColor && cam.backgroundColor.a >= 1.f);
+    if (!opaqueClear) return false;
+    const Rect px = cam.pixelRect();
+    return static_cast<int>(px.x) == 0 && static_cast<int>(px.y) == 0 && static_cast<int>(px.width) == fbWidth_ &&
+           static_cast<int>(px.height) == fbHeight_;
+}
+
 void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light) {
     RunPreCull(cam);
+    if (!cam.targetTexture && screenClearPending_) {
+        screenClearPending_ = false;
+        if (!ClearsWholeScreen(cam)) ClearScreen();
+    }
     RenderTarget* target = TargetOf(cam);
     ClearWhole(cam, target);
     ViewParams view = MakeView(cam, target);

@@ -24,14 +24,18 @@ class ShadowMap;
 /// the UI on top. The 3D of cameras drawing to the screen goes through a multisampled target that
 /// is resolved onto the screen before the UI. Frames that run long (in real-time play, not in
 /// fixed-step replays, which must give the same pictures on any machine) switch to the low
-/// quality: no shadow map (blob shadows instead) and no multisampling. Does nothing until a GL
-/// context is given.
+/// quality: no shadow map (blob shadows instead) and no multisampling. A camera drawing into a
+/// render texture that UI images hold but none shows (a hidden live view) stops drawing a short
+/// while after it was last shown. Does nothing until a GL context is given.
 class RenderSystem : public SceneSystem {
 public:
     /// How far from the main camera shadows reach (scene units), and how far beyond that towards
     /// the sun casters are still caught.
     static constexpr float kShadowDistance = 30.f;
     static constexpr float kShadowCasterReach = 25.f;
+    /// Real seconds a hidden view is still drawn: a capture made just after the view was hidden
+    /// (the shutter hides the live view for a moment) reads the scene as it is then.
+    static constexpr double kHiddenViewGraceSeconds = 0.5;
 
     RenderSystem();
     ~RenderSystem() override;
@@ -56,6 +60,7 @@ public:
 
     struct Stats {
         int cameras = 0;
+        int camerasSkipped = 0;  ///< cameras not drawn: their texture is held but not shown
         int itemsDrawn = 0;
         int itemsCulled = 0;
         int shadowCasters = 0;  ///< meshes drawn into the shadow map
@@ -66,6 +71,8 @@ public:
 private:
     void DrawShadowMap(Scene& scene, const LightParams& light);
     void DrawCamera(Scene& scene, Camera& cam, const LightParams& light);
+    /// Whether the camera draws into a texture nobody has seen for the grace period.
+    static bool ViewUnseen(const Scene& scene, const Camera& cam);
     // The steps of one camera's drawing, in order.
     /// The camera's own pre-cull calls (listeners on its object).
     void RunPreCull(Camera& cam);
@@ -82,6 +89,10 @@ private:
     /// The draw items of the renderers the camera sees, into items_.
     void GatherItems(const Scene& scene, const Camera& cam, const std::array<Plane, 6>& planes);
     RenderTarget* ScreenTarget();
+    /// The screen (its multisampled target, else the default framebuffer) to black, depth too.
+    void ClearScreen();
+    /// Whether the camera's own clear covers the whole screen with an opaque colour.
+    bool ClearsWholeScreen(const Camera& cam) const;
 
     bool gl_ = false;
     int fbWidth_ = 0, fbHeight_ = 0;
@@ -89,6 +100,7 @@ private:
     std::unique_ptr<RenderTarget> screen_;   // multisampled 3D of the screen's cameras
     std::unique_ptr<ShadowMap> shadowMap_;
     ShadowParams shadow_;
+    bool screenClearPending_ = false;  // this frame's black screen clear is not done yet
     std::vector<DrawItem> items_;
     std::vector<PointLightParams> points_;
     RenderQuality quality_;

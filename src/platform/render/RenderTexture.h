@@ -20,11 +20,23 @@ public:
     int samples() const { return samples_; }
     bool hasTarget() const { return target_ != nullptr; }
 
+    /// UI images showing this texture count themselves in and out here: `held` while one holds
+    /// it, `shown` while a holder is also shown. A texture held only by hidden images is a view
+    /// nobody looks at, and its camera stops drawing into it (see RenderSystem).
+    void NoteHolder(int delta) { holders_ += delta; }
+    void NoteViewer(int delta) { viewers_ += delta; }
+    /// Whether images hold it, and none of them is shown.
+    bool heldButHidden() const { return holders_ > 0 && viewers_ <= 0; }
+    /// Real time (seconds) since which it has been held but hidden, kept by the renderer.
+    double hiddenSince = -1.0;
+
 private:
     int width_;
     int height_;
     int samples_ = 0;
     std::unique_ptr<RenderTarget> target_;
+    int holders_ = 0;
+    int viewers_ = 0;
 };
 
 }  // namespace sq

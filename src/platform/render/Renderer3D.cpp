@@ -74,6 +74,7 @@ Renderer3D::MeshProgram::MeshProgram(Shader&& s)
       rimColor(shader.Location("u_rimColor")),
       pointPos(shader.Location("u_pointPos")),
       pointColor(shader.Location("u_pointColor")),
+      pointCount(shader.Location("u_pointCount")),
       shadowMap(shader.Location("u_shadowMap")),
       lightViewProj(shader.Location("u_lightViewProj")),
       shadow(shader.Location("u_shadow")) {}
@@ -97,10 +98,16 @@ Renderer3D::BillboardProgram::BillboardProgram(Shader&& s)
 
 Renderer3D::Renderer3D()
     : white_(1, 1, TextureFormat::RGBA8, std::array<uint8_t, 4>{255, 255, 255, 255}.data()) {
-    lit_ = std::make_unique<MeshProgram>(
-        Shader("mesh lit", shaders3d::MeshVertex(), shaders3d::MeshFragment(true)));
-    unlit_ = std::make_unique<MeshProgram>(
-        Shader("mesh unlit", shaders3d::MeshVertex(), shaders3d::MeshFragment(false)));
+    for (const bool lit : {false, true}) {
+        for (const bool textured : {false, true}) {
+            for (const bool flat : {false, true}) {
+                const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") +
+                                         (textured ? " textured" : "") + (flat ? " flat" : "");
+                mesh_[lit][textured][flat] = std::make_unique<MeshProgram>(
+                    Shader(name, shaders3d::MeshVertex(flat), shaders3d::MeshFragment(lit, textured, flat)));
+            }
+        }
+    }
     sky_ = std::make_unique<SkyProgram>(
         Shader("sky", shaders3d::SkyVertex(), shaders3d::SkyFragment()));
     billboard_ = std::make_unique<BillboardProgram>(
@@ -217,6 +224,7 @@ void Renderer3D::SetViewUniforms(const MeshProgram& p) const {
     }
     glUniform4fv(p.pointPos, kMaxPointLights, &pointPos[0].x);
     glUniform3fv(p.pointColor, kMaxPointLights, &pointColor[0].x);
+    glUniform1i(p.pointCount, static_cast<GLint>(std::min(points_.size(), pointPos.size())));
     Shader::Set(p.shadowMap, 1);
     const bool shadowOn = shadow_.depthTexture != 0;
     Shader::Set(p.lightViewProj, shadow_.lightViewProj);
@@ -291,7 +299,11 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     light_ = &light;
     fog_ = &fog;
     skyParams_ = &sky;
-    litReady_ = unlitReady_ = false;
+    for (auto& byTexture : mesh_) {
+        for (auto& byFlat : byTexture) {
+            for (auto& program : byFlat) program->ready = false;
+        }
+    }
 
     GLbitfield clearMask = 0;
     if (view.clearColor) {
@@ -313,8 +325,8 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     }
     // Opaque order does not change the picture, so group by program, texture and cull state.
     auto stateKey = [](const DrawItem* d) {
-        return std::make_tuple(d->material.unlit, d->material.texture, d->material.doubleSided,
-                               Mirrored(d->model), d->mesh);
+        return std::make_tuple(d->material.unlit, d->material.texture, d->mesh->FlatAttributes(),
+                               d->material.doubleSided, Mirrored(d->model), d->mesh);
     };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
         return std::less<>()(stateKey(a), stateKey(b));
@@ -362,12 +374,11 @@ void Renderer3D::DrawItems(const std::vector<const DrawItem*>& items, bool trans
     const GpuMesh* boundMesh = nullptr;
     for (const DrawItem* item : items) {
         const Material3D& m = item->material;
-        MeshProgram& program = m.unlit ? *unlit_ : *lit_;
+        MeshProgram& program = *mesh_[!m.unlit][m.texture != nullptr][item->mesh->FlatAttributes()];
         UseProgram(program.shader.Program());
-        bool& ready = m.unlit ? unlitReady_ : litReady_;
-        if (!ready) {
+        if (!program.ready) {
             SetViewUniforms(program);
-            ready = true;
+            program.ready = true;
         }
         BindTexture(m.texture);
         if (m.doubleSided == cullOn) {

@@ -58,7 +58,8 @@ private:
         GLint model, normalMatrix, viewProj, color, emissive, opaque, texture;
         GLint cameraPos, dirToLight, lightColor, skyAmbient, groundAmbient;
         GLint fogColor, fog, skyTop, skyHorizon, skyGround, skyExposure;
-        GLint rimColor, pointPos, pointColor, shadowMap, lightViewProj, shadow;
+        GLint rimColor, pointPos, pointColor, pointCount, shadowMap, lightViewProj, shadow;
+        bool ready = false;  // view uniforms set for the current Draw call
     };
     struct DepthProgram {
         explicit DepthProgram(Shader&& s);
@@ -83,8 +84,9 @@ private:
     void DrawItems(const std::vector<const DrawItem*>& items, bool transparent);
     void DrawSky();
 
-    std::unique_ptr<MeshProgram> lit_;
-    std::unique_ptr<MeshProgram> unlit_;
+    // Mesh programs by [lit][textured][flat attributes]: untextured ones skip the texture
+    // fetch; flat ones take normal and colour from a triangle's provoking vertex.
+    std::unique_ptr<MeshProgram> mesh_[2][2][2];
     std::unique_ptr<SkyProgram> sky_;
     std::unique_ptr<BillboardProgram> billboard_;
     std::unique_ptr<DepthProgram> depth_;
@@ -106,8 +108,6 @@ private:
     const FogParams* fog_ = nullptr;
     const SkyParams* skyParams_ = nullptr;
     glm::mat4 viewProj_{1.0f};
-    bool litReady_ = false;
-    bool unlitReady_ = false;
 };
 
 }  // namespace sq

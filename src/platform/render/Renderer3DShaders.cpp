@@ -2,6 +2,8 @@
 
 #include "platform/render/RenderParams.h"
 
+#include <utility>
+
 namespace sq::shaders3d {
 
 namespace {
@@ -25,6 +27,7 @@ vec3 SkyColor(vec3 dir) {
 }
 )";
 
+// FLAT: normal and colour are the triangle's, from its last (provoking) vertex.
 constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -34,8 +37,8 @@ uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
 out vec3 v_worldPos;
-out vec3 v_normal;
-out vec4 v_color;
+FACE out vec3 v_normal;
+FACE out vec4 v_color;
 out vec2 v_uv;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -50,8 +53,8 @@ void main() {
 constexpr const char* kMeshFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 v_worldPos;
-in vec3 v_normal;
-in vec4 v_color;
+FACE in vec3 v_normal;
+FACE in vec4 v_color;
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform vec3 u_emissive;
@@ -66,7 +69,8 @@ uniform vec3 u_fogColor;
 uniform vec4 u_fog;  // start, 1 / (end - start), on, fade to sky
 uniform vec3 u_rimColor;
 uniform vec4 u_pointPos[MAX_POINT_LIGHTS];    // xyz, range
-uniform vec3 u_pointColor[MAX_POINT_LIGHTS];  // colour x intensity; black = unused
+uniform vec3 u_pointColor[MAX_POINT_LIGHTS];  // colour x intensity
+uniform int u_pointCount;                     // lights in use, the first ones
 uniform highp sampler2DShadow u_shadowMap;
 uniform mat4 u_lightViewProj;
 uniform vec4 u_shadow;  // on, normal offset (world), depth bias (0..1 depth), strength
@@ -100,7 +104,11 @@ float SunVisibility(vec3 n, float facing) {
 }
 #endif
 void main() {
+#ifdef TEXTURED
     vec4 albedo = v_color * u_color * texture(u_texture, v_uv);
+#else
+    vec4 albedo = v_color * u_color;  // no texture: a texture fetch costs a software GL dearly
+#endif
 #ifdef LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;  // a double-sided face is lit on the side we see
@@ -110,6 +118,7 @@ void main() {
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
     vec3 light = ambient + u_lightColor * diffuse;
     for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
+        if (i >= u_pointCount) break;  // by day there are none
         vec3 toLight = u_pointPos[i].xyz - v_worldPos;
         float d2 = dot(toLight, toLight);
         float r2 = u_pointPos[i].w * u_pointPos[i].w;
@@ -120,17 +129,22 @@ void main() {
         light += u_pointColor[i] * (fall * fall * wrap);
     }
     vec3 rgb = albedo.rgb * light + u_emissive;
-    vec3 toCamera = normalize(u_cameraPos - v_worldPos);
-    float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), kRimPower) * (1.0 - clamp(n.y, 0.0, 1.0));
-    rgb += u_rimColor * rim * (0.4 + 0.6 * albedo.rgb);
+    if (u_rimColor != vec3(0.0)) {  // the moon's rim light, none by day
+        vec3 toCamera = normalize(u_cameraPos - v_worldPos);
+        float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), kRimPower) * (1.0 - clamp(n.y, 0.0, 1.0));
+        rgb += u_rimColor * rim * (0.4 + 0.6 * albedo.rgb);
+    }
 #else
     vec3 rgb = albedo.rgb + u_emissive;
 #endif
     vec3 toPoint = v_worldPos - u_cameraPos;
     float dist = length(toPoint);
     float fog = clamp((dist - u_fog.x) * u_fog.y, 0.0, 1.0) * u_fog.z;
-    vec3 fogColor = u_fog.w > 0.5 ? SkyColor(toPoint / max(dist, kMinFogDirectionLength)) : u_fogColor;
-    o_color = vec4(mix(rgb, fogColor, fog), u_opaque > 0.5 ? 1.0 : albedo.a);
+    if (fog > 0.0) {  // the sky's colour only where fog shows
+        vec3 fogColor = u_fog.w > 0.5 ? SkyColor(toPoint / max(dist, kMinFogDirectionLength)) : u_fogColor;
+        rgb = mix(rgb, fogColor, fog);
+    }
+    o_color = vec4(rgb, u_opaque > 0.5 ? 1.0 : albedo.a);
 }
 )";
 
@@ -214,15 +228,26 @@ std::string DepthVertex() { return kDepthVertex; }
 
 std::string DepthFragment() { return kDepthFragment; }
 
-std::string MeshVertex() { return kMeshVertex; }
+namespace {
 
-std::string MeshFragment(bool lit) {
-    std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
-    // A #define must follow #version, so it goes in after the first line.
-    std::string defines = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n";
-    if (lit) defines += "#define LIT 1\n";
+// A #define must follow #version, so it goes in after the first line.
+std::string WithDefines(std::string source, const std::string& defines) {
     source.insert(source.find('\n') + 1, defines);
     return source;
+}
+
+std::string FaceDefine(bool flat) { return flat ? "#define FACE flat\n" : "#define FACE\n"; }
+
+}  // namespace
+
+std::string MeshVertex(bool flat) { return WithDefines(kMeshVertex, FaceDefine(flat)); }
+
+std::string MeshFragment(bool lit, bool textured, bool flat) {
+    std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
+    std::string defines = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n" + FaceDefine(flat);
+    if (lit) defines += "#define LIT 1\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    return WithDefines(std::move(source), defines);
 }
 
 std::string SkyVertex() { return kSkyVertex; }

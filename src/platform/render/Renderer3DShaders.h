@@ -5,11 +5,12 @@
 // GLSL ES 3.00 sources of Renderer3D's programs. Mesh attributes use GpuMesh's locations.
 namespace sq::shaders3d {
 
-// Mesh vertex stage: world position, normal, colour and uv out.
-std::string MeshVertex();
+// Mesh vertex stage: world position, normal, colour and uv out; `flat`: normal and colour are
+// the provoking vertex's (GpuMesh::FlatAttributes).
+std::string MeshVertex(bool flat = false);
 // Mesh fragment stage, lit (Lambert + hemisphere ambient, the sun's shadow map, a few point
-// lights, a rim light) or unlit; both fog and emit.
-std::string MeshFragment(bool lit);
+// lights, a rim light) or unlit; both fog and emit. Untextured ones take no texture.
+std::string MeshFragment(bool lit, bool textured = true, bool flat = false);
 // Shadow pass: model positions into the light's clip space.
 std::string DepthVertex();
 // Shadow pass: writes depth only.

@@ -12,18 +12,40 @@ void RawImage::Describe(TypeBuilder<RawImage>& t) {
     t.Field("uvRect", &RawImage::uvRect);
 }
 
-void RawImage::SetTexture(std::shared_ptr<RenderTexture> texture) {
+RawImage::~RawImage() { HoldRenderTexture(nullptr); }
+
+void RawImage::HoldRenderTexture(std::shared_ptr<RenderTexture> texture) {
+    OnHidden();
+    if (renderTexture_) renderTexture_->NoteHolder(-1);
     renderTexture_ = std::move(texture);
+    if (renderTexture_) renderTexture_->NoteHolder(1);
+    if (isShown()) OnShown();
+}
+
+void RawImage::OnShown() {
+    if (renderTexture_ && !viewing_) {
+        renderTexture_->NoteViewer(1);
+        viewing_ = true;
+    }
+}
+
+void RawImage::OnHidden() {
+    if (renderTexture_ && viewing_) renderTexture_->NoteViewer(-1);
+    viewing_ = false;
+}
+
+void RawImage::SetTexture(std::shared_ptr<RenderTexture> texture) {
+    HoldRenderTexture(std::move(texture));
     texture2D_.reset();
 }
 
 void RawImage::SetTexture(std::shared_ptr<Texture2D> texture) {
     texture2D_ = std::move(texture);
-    renderTexture_.reset();
+    HoldRenderTexture(nullptr);
 }
 
 void RawImage::ClearTexture() {
-    renderTexture_.reset();
+    HoldRenderTexture(nullptr);
     texture2D_.reset();
 }
 

@@ -37,9 +37,17 @@ public:
     /// uvRect as u0, v0 (bottom-left) and u1, v1 (top-right).
     Vec4 uv() const { return Vec4(uvRect.x, uvRect.y, uvRect.x + uvRect.width, uvRect.y + uvRect.height); }
 
+    ~RawImage() override;
+    /// Tell the render texture whether it is on screen (its camera draws only while it is).
+    void OnShown() override;
+    void OnHidden() override;
+
 private:
+    void HoldRenderTexture(std::shared_ptr<RenderTexture> texture);
+
     std::shared_ptr<RenderTexture> renderTexture_;
     std::shared_ptr<Texture2D> texture2D_;
+    bool viewing_ = false;  // counted as a viewer of renderTexture_
 };
 
 }  // namespace sq

@@ -123,6 +123,35 @@ TEST_F(Renderer3DTest, EmissiveAndTextureAndVertexColourMultiply) {
     EXPECT_TRUE(PixelNear(px, kMid + 4, kMid + 4, {128, 255, 255, 255})) << "top-right white";
 }
 
+// A flat-shaded mesh goes up with its corners shared, yet every face keeps its own colour and
+// normal; a smooth one keeps all its vertices.
+TEST_F(Renderer3DTest, FlatMeshesShareCornersAndKeepEachFacesColour) {
+    MeshData flat = MeshData::Box({1, 1, 1}).MakeFlat();
+    flat.colors.resize(flat.positions.size());
+    for (size_t i = 0; i < flat.positions.size(); ++i) flat.colors[i] = glm::vec4(0.5f + 0.5f * flat.normals[i], 1);
+    const GpuMesh welded(flat);
+    EXPECT_TRUE(welded.FlatAttributes());
+    EXPECT_LT(welded.VertexCount(), static_cast<GLsizei>(flat.positions.size()));
+    EXPECT_EQ(welded.IndexCount(), static_cast<GLsizei>(flat.indices.size()));
+    const MeshData smooth = MeshData::Icosphere(1.0f, 1);
+    const GpuMesh kept(smooth);
+    EXPECT_FALSE(kept.FlatAttributes());
+    EXPECT_EQ(kept.VertexCount(), static_cast<GLsizei>(smooth.positions.size()));
+
+    const glm::vec3 sides[] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (const glm::vec3& n : sides) {
+        SCOPED_TRACE(testing::Message() << n.x << " " << n.y << " " << n.z);
+        DrawItem item = Item(welded, glm::vec4(1));
+        item.material.unlit = true;
+        const glm::vec3 up = n.y != 0.0f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const PixelBuffer px = Draw(View(n * 5.0f, {0, 0, 0}, up), {item});
+        const glm::vec4 expected(0.5f + 0.5f * n, 1);
+        for (const glm::ivec2 at : {glm::ivec2(kMid, kMid), glm::ivec2(kMid - 4, kMid + 3), glm::ivec2(kMid + 4, kMid - 3)}) {
+            EXPECT_TRUE(PixelNear(px, at.x, at.y, ToBytes(expected))) << at.x << ", " << at.y;
+        }
+    }
+}
+
 TEST_F(Renderer3DTest, BackFacesAreCulledUnlessDoubleSidedAndMirrorsStayFrontFacing) {
     struct Case {
         const char* label;

@@ -19,6 +19,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/RawImage.h"
 #include "support/HeadlessGl.h"
 #include "support/SceneFixture.h"
 
@@ -262,6 +263,61 @@ TEST_F(SceneLookTest, ANightLanternLightsTheGroundRoundItOnlyAtNight) {
         }
         EXPECT_EQ(render_->lastStats().pointLights, c.lit ? 1 : 0);
     }
+}
+
+// A camera whose texture UI images hold but none shows (a hidden live view) goes on drawing for
+// a moment, then stops; shown again, it draws the scene as it is in that very frame. A texture
+// no image holds (a capture like the ones above) is drawn every frame.
+TEST_F(SceneLookTest, AViewHeldOnlyByHiddenImagesStopsDrawingUntilShown) {
+    const Camera& cam = MakeCamera(Vec3(0, 12, 0), Vec3(0, -1, 0));
+    MeshRenderer& box = MakeBox("RedBox", Vec3(-3, 0, 0), Vec3(2, 1, 2), Color(1, 0, 0, 1), true);
+    RenderQuality q;
+    q.samples = 0;
+    q.shadowMap = false;
+    render_->SetQuality(q);
+    const int graceFrames = static_cast<int>(std::ceil(RenderSystem::kHiddenViewGraceSeconds / step()));
+    auto redAt = [&](const Texture2D& picture, Vec3 world) {
+        const glm::ivec2 px = At(cam, world);
+        return Pixel(picture, px.x, px.y).r == 255;
+    };
+
+    StepFrames(graceFrames + 2);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 0) << "held by nobody: drawn";
+
+    SceneObject& ui = scene().CreateObject("LiveView");
+    RawImage& image = *ui.AddComponent<RawImage>();
+    image.SetTexture(target_);
+    ui.SetActive(false);
+    StepFrames(graceFrames - 1);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 0) << "still drawn just after it was hidden";
+    StepFrames(3);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 1) << "hidden for longer: not drawn";
+
+    // Moved while nobody looks: the texture keeps the old picture...
+    box.transform().SetPosition(Vec3(3, 0.5f, 0));
+    auto picture = Capture();
+    EXPECT_TRUE(redAt(*picture, Vec3(-3, 0, 0)));
+    EXPECT_FALSE(redAt(*picture, Vec3(3, 0, 0)));
+    // ...and shows the new one in the frame it is shown again.
+    ui.SetActive(true);
+    picture = Capture();
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 0);
+    EXPECT_FALSE(redAt(*picture, Vec3(-3, 0, 0)));
+    EXPECT_TRUE(redAt(*picture, Vec3(3, 0, 0)));
+
+    // Letting go of the texture (another texture, or the image gone) makes it a plain capture.
+    ui.SetActive(false);
+    StepFrames(graceFrames + 2);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 1);
+    image.ClearTexture();
+    StepFrames(1);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 0);
+    image.SetTexture(target_);
+    StepFrames(graceFrames + 2);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 1);
+    scene().Destroy(ui);
+    StepFrames(2);
+    EXPECT_EQ(render_->lastStats().camerasSkipped, 0);
 }
 
 // Frames that run long switch the look to the low quality, once; a quality set by hand stays.
