@@ -32,18 +32,11 @@ void Erase(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-void CollectTree(const SceneObject& o, std::vector<const SceneObject*>& out) {
-    out.push_back(&o);
-    for (const SceneObject* child : o.children()) CollectTree(*child, out);
-}
-
 }  // namespace
 
 RendererVisibility::RendererVisibility(Scene& scene) {
-    std::vector<const SceneObject*> objects;
-    for (const SceneObject* root : scene.roots()) CollectTree(*root, objects);
-    for (const SceneObject* root : scene.templates()) CollectTree(*root, objects);
-    for (const SceneObject* o : objects) {
+    // Shown components sit only on objects active in the hierarchy (never in templates).
+    for (const SceneObject* o : scene.AllObjects(false)) {
         for (const auto& c : o->components()) {
             if (c->isShown() && c->type().listensToVisibility) OnComponentShown(*c);
         }
