@@ -98,16 +98,6 @@ Renderer3D::BillboardProgram::BillboardProgram(Shader&& s)
 
 Renderer3D::Renderer3D()
     : white_(1, 1, TextureFormat::RGBA8, std::array<uint8_t, 4>{255, 255, 255, 255}.data()) {
-    for (const bool lit : {false, true}) {
-        for (const bool textured : {false, true}) {
-            for (const bool flat : {false, true}) {
-                const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") +
-                                         (textured ? " textured" : "") + (flat ? " flat" : "");
-                mesh_[lit][textured][flat] = std::make_unique<MeshProgram>(
-                    Shader(name, shaders3d::MeshVertex(flat), shaders3d::MeshFragment(lit, textured, flat)));
-            }
-        }
-    }
     sky_ = std::make_unique<SkyProgram>(
         Shader("sky", shaders3d::SkyVertex(), shaders3d::SkyFragment()));
     billboard_ = std::make_unique<BillboardProgram>(
@@ -194,6 +184,17 @@ void Renderer3D::BindTexture(const Texture* texture) {
     t.Bind(0);
     currentTexture_ = t.Id();
     ++stats_.textureChanges;
+}
+
+Renderer3D::MeshProgram& Renderer3D::Program(bool lit, bool textured, bool flat) {
+    std::unique_ptr<MeshProgram>& program = mesh_[lit][textured][flat];
+    if (!program) {
+        const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") + (textured ? " textured" : "") +
+                                 (flat ? " flat" : "");
+        program = std::make_unique<MeshProgram>(
+            Shader(name, shaders3d::MeshVertex(flat), shaders3d::MeshFragment(lit, textured, flat)));
+    }
+    return *program;
 }
 
 void Renderer3D::SetViewUniforms(const MeshProgram& p) const {
@@ -301,7 +302,9 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     skyParams_ = &sky;
     for (auto& byTexture : mesh_) {
         for (auto& byFlat : byTexture) {
-            for (auto& program : byFlat) program->ready = false;
+            for (auto& program : byFlat) {
+                if (program) program->ready = false;
+            }
         }
     }
 
@@ -374,7 +377,7 @@ void Renderer3D::DrawItems(const std::vector<const DrawItem*>& items, bool trans
     const GpuMesh* boundMesh = nullptr;
     for (const DrawItem* item : items) {
         const Material3D& m = item->material;
-        MeshProgram& program = *mesh_[!m.unlit][m.texture != nullptr][item->mesh->FlatAttributes()];
+        MeshProgram& program = Program(!m.unlit, m.texture != nullptr, item->mesh->FlatAttributes());
         UseProgram(program.shader.Program());
         if (!program.ready) {
             SetViewUniforms(program);

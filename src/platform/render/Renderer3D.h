@@ -84,6 +84,9 @@ private:
     void DrawItems(const std::vector<const DrawItem*>& items, bool transparent);
     void DrawSky();
 
+    // The mesh program of a kind, compiled when first drawn with (a scene uses few of the eight).
+    MeshProgram& Program(bool lit, bool textured, bool flat);
+
     // Mesh programs by [lit][textured][flat attributes]: untextured ones skip the texture
     // fetch; flat ones take normal and colour from a triangle's provoking vertex.
     std::unique_ptr<MeshProgram> mesh_[2][2][2];
