@@ -2,7 +2,12 @@
 
 #include <stb_image_write.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/render/GlError.h"
@@ -76,9 +81,22 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 void WritePng(const std::string& path, const PixelBuffer& pixels) {
-    const std::vector<uint8_t> upright = Upright(pixels, "WritePng: " + path);
-    const int rowBytes = pixels.width * pixels.channels;
-    if (stbi_write_png(path.c_str(), pixels.width, pixels.height, pixels.channels, upright.data(), rowBytes) == 0) {
+    const std::vector<uint8_t> png = EncodePng(pixels);
+    // Written beside the target and renamed over it, so a reader (another process loading the
+    // picture, the album after a crash) sees the old file or the whole new one, never a part.
+    static std::atomic<unsigned> serial{0};
+    const std::string partial = path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    bool written = false;
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.close();
+        written = out.good();
+    }
+    std::error_code ec;
+    if (written) std::filesystem::rename(partial, path, ec);
+    if (!written || ec) {
+        std::filesystem::remove(partial, ec);
         throw std::runtime_error("WritePng: cannot write '" + path +
                                  "' (does the folder exist and is it writable?)");
     }
