@@ -120,8 +120,11 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view path) {
     if (output_ == AudioOutput::Closed) Open();
     try {
         if (!mixing()) {
-            // Nothing plays, but a damaged sound is still found at load.
+            // Nothing plays, but a damaged sound is still found at load. A sound that passed is
+            // remembered as having nothing to play, so a play does not read the file again (the
+            // output stays off until Close, which forgets this).
             AudioClip::Check(root_->ReadBytes(path), path);
+            clips_.emplace(key, nullptr);
             return nullptr;
         }
         std::shared_ptr<const AudioClip> clip = AudioClip::Load(*root_, path);

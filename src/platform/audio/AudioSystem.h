@@ -80,7 +80,7 @@ public:
     const AssetRoot* assetRoot() const { return root_; }
 
     /// The clip at an asset path, loaded once and cached (opens the output if needed). Null when the
-    /// output is Off (the file is still read, so a missing one is reported all the same). Throws
+    /// output is Off (the file is still read once, so a missing one is reported all the same). Throws
     /// AssetError naming the path for a missing or bad file, or when no asset root is set.
     std::shared_ptr<const AudioClip> Clip(std::string_view path);
     /// Loads the clip and returns what is wrong with it, or nothing (for load-time checks).

@@ -8,6 +8,7 @@
 #include "AudioTestSupport.h"
 #include "platform/assets/AssetError.h"
 #include "platform/audio/AudioClip.h"
+#include "support/TempDir.h"
 
 namespace sq {
 namespace {
@@ -84,6 +85,29 @@ TEST_F(AudioSystemTest, WithNoOutputAtAllNothingPlaysAndNothingBreaks) {
     EXPECT_TRUE(Reopen(AudioSettings{}));
     s.Play();
     EXPECT_TRUE(s.isClipPlaying());
+}
+
+// With no output a play has nothing to play, and must not read the sound's file each time (a
+// read is a file-system walk in the browser, where the output stays off in a headless run); a
+// Close forgets the verdict, so the file is read again after it.
+TEST_F(AudioSystemTest, WithNoOutputASoundFileIsCheckedOnceUntilTheOutputCloses) {
+    test::TempDir dir;
+    dir.Write(test::kButton, root().ReadBytes(test::kButton));
+    const AssetRoot copy(dir.Path());
+    audio().SetAssetRoot(&copy);
+    ASSERT_FALSE(Reopen(AudioSettings{kNoSuchDriver, false}));
+
+    EXPECT_EQ(audio().Clip(test::kButton), nullptr);
+    // The file breaks after it was checked: the output that is off still plays nothing, quietly.
+    dir.Write(test::kButton, std::string_view("not a sound at all"));
+    AudioSource& s = MakeSource();
+    s.PlayOneShot(test::kButton);
+    EXPECT_EQ(audio().Clip(test::kButton), nullptr);
+    EXPECT_EQ(Errors(), 0) << LogText();
+
+    Reopen(AudioSettings{kNoSuchDriver, false});
+    EXPECT_THROW(audio().Clip(test::kButton), AssetError);
+    audio().SetAssetRoot(&root());
 }
 
 TEST_F(AudioSystemTest, StaleVoicesAreHarmless) {
