@@ -92,6 +92,16 @@ long long ResidentKiB() {
     return page > 0 ? resident * (page / 1024) : 0;
 }
 
+// The run's clock in ticks of ClockHz() a second. The browser's is the page's performance.now()
+// itself: SDL's counter reaches it through clock_gettime's glue, and a frame reads the clock twice.
+#ifdef __EMSCRIPTEN__
+Uint64 ClockTicks() { return static_cast<Uint64>(emscripten_get_now() * 1000.0); }
+double ClockHz() { return 1e6; }
+#else
+Uint64 ClockTicks() { return SDL_GetPerformanceCounter(); }
+double ClockHz() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+#endif
+
 #ifndef __EMSCRIPTEN__
 // Sleeps out the rest of a desktop frame at the target frame rate (the browser paces its own).
 void Pace(uint32_t frameStart, int targetFps) {
@@ -109,7 +119,7 @@ class Runner {
 public:
     Runner(AppOptions o, std::function<void(Scene&)> beforeLoad, std::function<void(Scene&)> afterLoad)
         : opt_(std::move(o)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)),
-          startedAt_(SDL_GetPerformanceCounter()) {}
+          startedAt_(ClockTicks()) {}
 
     ~Runner() {
 #ifndef __EMSCRIPTEN__
@@ -142,18 +152,27 @@ public:
 
     /// Plays one frame; the exit code once the run is over.
     std::optional<int> Step() {
-        const Uint64 stepStart = SDL_GetPerformanceCounter();
+        const Uint64 stepStart = ClockTicks();
         if (frames_ == 0) firstFrameAt_ = stepStart;
+        // The real time since the last frame began, from this frame's one reading of the clock
+        // (the scene's own clock times the first frame; a fixed step needs no time at all).
+        std::optional<double> realStep;
+        if (opt_.fixedStep) {
+            realStep = *opt_.fixedStep;
+        } else if (frames_ > 0) {
+            realStep = static_cast<double>(stepStart - lastStepStart_) / ClockHz();
+        }
+        lastStepStart_ = stepStart;
         Scene& scene = *scene_;
         bool running = true;
         if (windowed_) running = PollWindow();
         if (script_ && !ApplyDueSteps()) return kExitBadScript;
         const bool scriptDone = !script_ || script_->finished(scene.time().realtime(), frames_);
         if (opt_.monkeySeconds > 0.0 && scriptDone) StepMonkey(scene);
-        scene.Tick();
+        scene.Tick(realStep);
         ++frames_;
         // Dumps and screenshots are the run's instruments, not the game's work: left out of its cost.
-        workTicks_ += SDL_GetPerformanceCounter() - stepStart;
+        workTicks_ += ClockTicks() - stepStart;
         if (!WriteAskedOutputs()) return kExitRuntime;
         running = running && !RunIsOver();
         if (!running) {
@@ -161,7 +180,7 @@ public:
             if (!opt_.dumpAtEnd.empty() && !Output(false, opt_.dumpAtEnd)) return kExitRuntime;
         }
         if (gl_) gl_->Swap();
-        if (frames_ == 1) firstFrameDoneAt_ = SDL_GetPerformanceCounter();
+        if (frames_ == 1) firstFrameDoneAt_ = ClockTicks();
         if (!running) {
             ReportFrameCost();
             return kExitOk;
@@ -347,8 +366,8 @@ private:
     // for the display, nor the dumps and screenshots asked for) and the frames a second it kept.
     void ReportFrameCost() const {
         if (opt_.quiet || frames_ <= 0) return;
-        const double hz = static_cast<double>(SDL_GetPerformanceFrequency());
-        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - firstFrameAt_) / hz;
+        const double hz = ClockHz();
+        const double wall = static_cast<double>(ClockTicks() - firstFrameAt_) / hz;
         std::printf("snapquest: %lld frames, the game's work %.3f ms a frame, %.1f frames a second, "
                     "first frame at %.1f ms\n",
                     frames_, 1000.0 * static_cast<double>(workTicks_) / hz / static_cast<double>(frames_),
@@ -570,6 +589,7 @@ private:
     long long frames_ = 0;
     Uint64 startedAt_ = 0;  // the run's start, before anything loads
     Uint64 firstFrameAt_ = 0, firstFrameDoneAt_ = 0, workTicks_ = 0;
+    Uint64 lastStepStart_ = 0;  // the clock when the previous frame began
     bool windowed_ = false;
     Vec2 pixelsPerUnit_{1.f};
     std::optional<SDL_FingerID> finger_;

@@ -436,14 +436,15 @@ void Scene::RunFirstFrames() {
 }
 
 void Scene::Tick(std::optional<double> realStep) {
-    const auto now = std::chrono::steady_clock::now();
     double measured = kFirstFrameStep;
     if (realStep) {
+        // The caller timed the frame: the clock is not read again (a read costs in the browser).
         measured = *realStep;
-    } else if (lastTick_) {
-        measured = std::chrono::duration<double>(now - *lastTick_).count();
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (lastTick_) measured = std::chrono::duration<double>(now - *lastTick_).count();
+        lastTick_ = now;
     }
-    lastTick_ = now;
 
     const int steps = time_.BeginFrame(measured);
     Log::SetFrame(time_.frameCount());
