@@ -65,7 +65,6 @@ public:
         const Json& steps = doc["steps"];
         if (!steps.is_array()) r_.Fail("steps", "an array of steps");
         for (size_t i = 0; i < steps.size(); ++i) s_.steps_.push_back(Step(steps[i], ContentReader::Index("steps", i)));
-        s_.done_.assign(s_.steps_.size(), false);
     }
 
 private:
@@ -216,12 +215,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
 
 std::vector<const ScriptStep*> InputScript::TakeDue(double realtime, long long frame) {
     std::vector<const ScriptStep*> due;
-    for (size_t i = 0; i < steps_.size(); ++i) {
-        if (done_[i]) continue;
-        const ScriptStep& s = steps_[i];
+    for (; next_ < steps_.size(); ++next_) {
+        const ScriptStep& s = steps_[next_];
         const bool ready = s.at ? realtime + kTimeEpsilon >= *s.at : frame >= *s.frame;
         if (!ready) break;  // file order: later steps wait for earlier ones
-        done_[i] = true;
         due.push_back(&s);
     }
     return due;
@@ -232,20 +229,13 @@ bool InputScript::finished(double realtime, long long frame) const {
     // frames are not of a fixed length).
     // (Steps run in file order, so only the first one not yet run can be next.)
     auto pendingBy = [&](double t, long long f) {
-        for (size_t i = 0; i < steps_.size(); ++i) {
-            if (done_[i]) continue;
-            return (steps_[i].at && *steps_[i].at <= t + kTimeEpsilon) || (steps_[i].frame && *steps_[i].frame <= f);
-        }
-        return false;
+        if (next_ >= steps_.size()) return false;
+        const ScriptStep& s = steps_[next_];
+        return (s.at && *s.at <= t + kTimeEpsilon) || (s.frame && *s.frame <= f);
     };
     if (end_ && realtime + kTimeEpsilon >= *end_) return !pendingBy(*end_, frame);
     if (endFrame_ && frame >= *endFrame_) return !pendingBy(realtime, *endFrame_);
-    if (!end_ && !endFrame_) {
-        for (bool d : done_) {
-            if (!d) return false;
-        }
-        return true;
-    }
+    if (!end_ && !endFrame_) return next_ >= steps_.size();
     return false;
 }
 

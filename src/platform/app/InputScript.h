@@ -67,7 +67,7 @@ private:
     class Parser;  // reads a file step by step
 
     std::vector<ScriptStep> steps_;
-    std::vector<bool> done_;
+    size_t next_ = 0;  // steps run in file order: those before this one have run
     std::optional<double> end_;
     std::optional<long long> endFrame_;
 };
