@@ -34,6 +34,10 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
 
+# Only Bullet runs every frame (the physics step); the rest decodes pictures and sounds, rasterises
+# glyphs at load or wraps the browser's calls, and is built for size to keep the download small.
+size_flags=(-DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG")
+
 build() {  # build NAME SOURCE_DIR cmake-args...
   local name=$1 src=$2; shift 2
   echo "snapquest: $name"
@@ -47,17 +51,17 @@ build() {  # build NAME SOURCE_DIR cmake-args...
 # zlib and libpng: the picture decoder. Debian's zlib source lacks the files its CMake build
 # wants for Windows, so it takes its own configure script.
 echo "snapquest: zlib"
-(cd zlib-1.* && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" libz.a &&
+(cd zlib-1.* && CFLAGS="-Oz" emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" libz.a &&
   emmake make install) >build-zlib.log 2>&1 || { tail -30 build-zlib.log; exit 1; }
-build png libpng1.6-1.* -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+build png libpng1.6-1.* "${size_flags[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-build sdl2 libsdl2-2.* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+build sdl2 libsdl2-2.* "${size_flags[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
   -DSDL_RENDER=OFF
 build bullet bullet-3.* -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
   -DBUILD_PYBULLET=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
 # With our zlib: left without, FreeType compiles its own copy, whose symbols clash with it.
-build freetype freetype-2.* -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+build freetype freetype-2.* "${size_flags[@]}" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
   -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build mixer libsdl2-mixer-2.* -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
