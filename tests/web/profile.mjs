@@ -4,8 +4,9 @@
 // (the state dumps left out, as in the game's own frame cost), the time under each function the
 // frame calls directly and the functions that take the most time themselves.
 //   node tests/web/profile.mjs --page DIR [--top 40] [--out profile.cpuprofile]
-// Function names need a build linked with --profiling-funcs (names only: the code is the same);
-// the .cpuprofile file opens in Chrome's DevTools.
+// Function names need a build with them, in a folder of its own:
+//   cmake --preset web -B build/web-profile -DSQ_WEB_PROFILING=ON && cmake --build build/web-profile
+// (then --page build/web-profile/app); the .cpuprofile file opens in Chrome's DevTools.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
