@@ -44,6 +44,9 @@ constexpr size_t kMaxNewMovers = 32;
 // Once more than 1 / kTreeHoleShare of the ray tree's leaves are removed ones, it is rebuilt at
 // the next chance even with nothing new to add.
 constexpr size_t kTreeHoleShare = 4;
+// Colliders whose boxes come this close to a trigger's (metres) go to the exact touch test; the
+// boxes are exact bounds of the shapes, so any slack at all only guards against their rounding.
+constexpr float kTriggerBoxSlack = 0.02f;
 // Overlaps shallower than this are left alone by the character controller (metres): resting
 // contacts come out of the solver within a fraction of it, and must not jitter the controller.
 constexpr float kPenetrationSlop = 0.001f;
@@ -105,15 +108,6 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     float deepest = -kPenetrationSlop;
     Vec3 push{0.f};
-};
-
-struct CollectProxies : btBroadphaseAabbCallback {
-    explicit CollectProxies(std::vector<Collider*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (Collider* c = ColliderOf(proxy)) out.push_back(c);
-        return true;
-    }
-    std::vector<Collider*>& out;
 };
 
 // Closest triangle along a ray in a mesh's space.
@@ -550,18 +544,32 @@ bool PhysicsWorld::Touching(Collider& a, Collider& b) {
     return cb.touching;
 }
 
+void PhysicsWorld::CollectOverlapping(Vec3 min, Vec3 max, std::vector<Collider*>& out) {
+    // The same trees the rays search, so a flock moving about needs no Bullet box updates.
+    const auto visit = [&out](Collider& c) { out.push_back(&c); };
+    rayTree_.Overlapping(min, max, visit);
+    if (active_.size() > kMaxActiveForRays) {
+        RefreshMoverTree();
+        moverTree_.Overlapping(min, max, visit);
+        for (Collider* c : newMovers_) {
+            if (RayTree::BoxesOverlap(c->rayMin_, c->rayMax_, min, max)) out.push_back(c);
+        }
+    } else {
+        for (Collider* c : active_) {
+            if (RayTree::BoxesOverlap(c->rayMin_, c->rayMax_, min, max)) out.push_back(c);
+        }
+    }
+}
+
 void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
     touchMemoNext_.clear();
     for (Collider* t : colliders_) {
         if (!t->IsTriggerVolume() || !t->inBullet_ || !t->isShown()) continue;
-        FlushBullet();  // a no-op after the first trigger
-        const btBroadphaseProxy* proxy = t->body_->getBroadphaseHandle();
         candidates_.clear();
-        CollectProxies collect(candidates_);
-        bt_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
+        CollectOverlapping(t->rayMin_ - Vec3(kTriggerBoxSlack), t->rayMax_ + Vec3(kTriggerBoxSlack), candidates_);
         for (Collider* o : candidates_) {
-            if (o == t || !o->isShown() || &o->gameObject() == &t->gameObject()) continue;
+            if (o == t || !o->inBullet_ || !o->isShown() || &o->gameObject() == &t->gameObject()) continue;
             // Two triggers see each other; keep the pair from the lower id's side only.
             if (o->IsTriggerVolume() && o->id_ < t->id_) continue;
             if (!LayersInteract(*t, *o) || !Touching(*t, *o)) continue;
