@@ -161,10 +161,12 @@ void Animator::OnTransformChanged() {
 }
 
 void Animator::OnTransformGone(const Transform& gone) {
-    for (NodeObject& n : nodes_) {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        NodeObject& n = nodes_[i];
         if (n.transform == &gone) {
             n.transform = nullptr;
             n.watched = false;
+            nodeTransforms_[i] = nullptr;
         }
     }
 }
@@ -172,7 +174,8 @@ void Animator::OnTransformGone(const Transform& gone) {
 void Animator::CheckNodes() {
     if (!nodeScene_ || nodeScene_->objectsMarked() == nodesChecked_) return;
     nodesChecked_ = nodeScene_->objectsMarked();
-    for (NodeObject& n : nodes_) {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        NodeObject& n = nodes_[i];
         if (!n.transform) continue;
         const SceneObject* o = n.object.get();
         if (o && !o->markedForDestroy()) continue;
@@ -181,6 +184,7 @@ void Animator::CheckNodes() {
         if (o && n.watched) n.transform->Unwatch(*this);
         n.transform = nullptr;
         n.watched = false;
+        nodeTransforms_[i] = nullptr;
     }
 }
 
@@ -209,6 +213,7 @@ void Animator::UnwatchNodes() {
         if (n.watched) n.transform->Unwatch(*this);
     }
     nodes_.clear();
+    nodeTransforms_.clear();
 }
 
 void Animator::EnsureBound() {
@@ -340,6 +345,8 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
     model_ = model;
     states_ = Share(ctrl, *model, std::move(states));
     nodes_ = std::move(nodes);
+    nodeTransforms_.clear();
+    for (const NodeObject& n : nodes_) nodeTransforms_.push_back(n.transform);
     nodeScene_ = &modelObject.scene();
     nodesChecked_ = nodeScene_->objectsMarked();
     watchedState_ = -1;
@@ -575,7 +582,7 @@ void Animator::SamplePose() {
     } writing(writing_);
     for (const BoundNode& bn : b.nodes) {
         if (!whole && !bn.varies) continue;
-        Transform* tr = nodes_[bn.node].transform;
+        Transform* tr = nodeTransforms_[bn.node];
         if (!tr) continue;
         if (bn.translation) {
             tr->SetLocalPosition(bn.translationConstant ? bn.translation->vectors.front()

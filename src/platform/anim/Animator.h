@@ -157,6 +157,9 @@ private:
     std::shared_ptr<const AnimationController> controller_;
     std::shared_ptr<const ModelAsset> model_;
     std::vector<NodeObject> nodes_;        // by model node index
+    // The same nodes' transforms (null where nodes_ has none), apart so that a pose reads one
+    // short array rather than a line of nodes_ per node.
+    std::vector<Transform*> nodeTransforms_;
     // By controller state index. Alike for every Animator of the same controller and model, so
     // they share one copy (see Share), which stays in the cache while a flock plays.
     std::shared_ptr<const std::vector<BoundState>> states_;

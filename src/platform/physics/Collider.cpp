@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
@@ -80,28 +81,37 @@ void Collider::SyncNow() {
     if (world_) world_->SyncCollider(*this);
 }
 
-bool Collider::PoseChanged() const {
+bool Collider::RefreshPose(bool& chainChanged) {
     // Compares the local poses up the parent chain instead of building the world matrix: a
-    // handful of float compares per level, which keeps the per-query check cheap.
-    const SceneObject* o = &gameObject();
-    for (const PoseLevel& l : poseCache_) {
-        if (o != l.object) return true;
+    // handful of float compares per level, which keeps the per-query check cheap. Levels are
+    // rewritten in place, so a collider that moves every frame walks its chain once.
+    bool changed = false;
+    chainChanged = false;
+    size_t i = 0;
+    for (const SceneObject* o = &gameObject(); o; o = o->parent(), ++i) {
         const Transform& t = o->transform();
-        if (t.localPosition() != l.position || t.localRotation() != l.rotation ||
-            t.localScale() != l.scale) {
-            return true;
+        if (i == poseCache_.size()) {
+            poseCache_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+            changed = chainChanged = true;
+            continue;
         }
-        o = o->parent();
+        PoseLevel& l = poseCache_[i];
+        if (l.object != o) {
+            l = {o, t.localPosition(), t.localRotation(), t.localScale()};
+            changed = chainChanged = true;
+        } else if (t.localPosition() != l.position || t.localRotation() != l.rotation ||
+                   t.localScale() != l.scale) {
+            l.position = t.localPosition();
+            l.rotation = t.localRotation();
+            l.scale = t.localScale();
+            changed = true;
+        }
     }
-    return o != nullptr;
-}
-
-void Collider::CachePose() {
-    poseCache_.clear();
-    for (const SceneObject* o = &gameObject(); o; o = o->parent()) {
-        const Transform& t = o->transform();
-        poseCache_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+    if (i != poseCache_.size()) {
+        poseCache_.erase(poseCache_.begin() + static_cast<std::ptrdiff_t>(i), poseCache_.end());
+        changed = chainChanged = true;
     }
+    return changed;
 }
 
 }  // namespace sq

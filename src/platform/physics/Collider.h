@@ -80,8 +80,9 @@ private:
         Vec3 scale;
     };
 
-    bool PoseChanged() const;
-    void CachePose();
+    /// Brings the cached parent chain up to date with the objects' local poses; true when any
+    /// of it differed. `chainChanged`: the chain's objects themselves differed.
+    bool RefreshPose(bool& chainChanged);
     /// Watches exactly the transforms of the cached parent chain.
     void WatchChain();
     void UnwatchAll();

@@ -451,11 +451,17 @@ void PhysicsWorld::UpdateRayTree() {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+    bool chainChanged = false;
+    c.RefreshPose(chainChanged);
+    SyncFromPose(c, chainChanged);
+}
+
+void PhysicsWorld::SyncFromPose(Collider& c, bool chainChanged) {
     ++c.syncs_;
     MarkActive(c);
     DropChanged(c);
-    c.CachePose();
-    c.WatchChain();
+    // The same chain as at the last sync, all of it watched: nothing to rewatch.
+    if (chainChanged || c.watching_.size() != c.poseCache_.size()) c.WatchChain();
     // World pose from the cached chain, applied level by level exactly as Transform does.
     Vec3 origin(0.f);
     Vec3 centre = c.center_;
@@ -505,9 +511,11 @@ void PhysicsWorld::SyncTransforms() {
     // may settle into the ray tree). Nothing a sync does puts a collider on the list.
     for (Collider* c : changed_) c->changedIndex_ = -1;
     for (Collider* c : changed_) {
-        if (!c->shapeBuilt_ || c->PoseChanged() || c->center_ != c->syncedCenter_ ||
+        bool chainChanged = false;
+        const bool moved = c->RefreshPose(chainChanged);
+        if (!c->shapeBuilt_ || moved || c->center_ != c->syncedCenter_ ||
             c->MakeShapeKey(c->syncedScale_) != c->shapeKey_) {
-            SyncCollider(*c);
+            SyncFromPose(*c, chainChanged);
         }
     }
     changed_.clear();

@@ -123,6 +123,8 @@ private:
     void DetachBody(Collider& c);
     /// Updates one collider's Bullet shape, pose and bounds from its object.
     void SyncCollider(Collider& c);
+    /// The same from the collider's pose cache, just refreshed (see Collider::RefreshPose).
+    void SyncFromPose(Collider& c, bool chainChanged);
     void SyncIfStale();
     /// Takes a changed collider out of the ray tree into the active list.
     void MarkActive(Collider& c);
