@@ -106,6 +106,16 @@ bool Constant(const ModelAnimChannel& ch) {
     return true;
 }
 
+// Asks the cache for the line holding p, to be written soon (a hint: nothing on compilers
+// without it, nor in the browser build).
+inline void PrefetchLine(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 1, 3);
+#else
+    (void)p;
+#endif
+}
+
 std::string FormatSeconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3g s", s);
@@ -153,6 +163,20 @@ void Animator::OnShown() {
 
 void Animator::OnHidden() {
     if (system_) system_->Hide(*this);
+}
+
+void Animator::PrefetchBuffers() const {
+    PrefetchLine(nodeTransforms_.data());
+    PrefetchLine(bools_.data());
+}
+
+void Animator::PrefetchNodes() const {
+    if (current_ < 0) return;
+    for (const BoundNode& bn : State(current_).nodes) {
+        if (!bn.varies && !wholePose_) continue;
+        // The pose fields and the version Changed() bumps share the transform's first lines.
+        if (const Transform* tr = nodeTransforms_[bn.node]) PrefetchLine(tr);
+    }
 }
 
 void Animator::OnTransformChanged() {

@@ -133,6 +133,12 @@ private:
         bool watched = false;
     };
 
+    // Warm-up for the animation phase, which goes through Animators scattered over the heap and
+    // would otherwise wait on memory for the nodes of each in turn: the phase asks the ones a few
+    // places ahead for their short buffers, then the transforms their next pose writes.
+    void PrefetchBuffers() const;
+    void PrefetchNodes() const;
+
     void OnTransformChanged() override;
     void OnTransformGone(const Transform& gone) override;
     // Drops the nodes destroyed or marked for destroy since the last check.
