@@ -165,6 +165,12 @@ void Animator::OnHidden() {
     if (system_) system_->Hide(*this);
 }
 
+void Animator::PrefetchMembers() const {
+    PrefetchLine(&nodeTransforms_);
+    PrefetchLine(&bools_);
+    PrefetchLine(&current_);
+}
+
 void Animator::PrefetchBuffers() const {
     PrefetchLine(nodeTransforms_.data());
     PrefetchLine(bools_.data());

@@ -135,7 +135,9 @@ private:
 
     // Warm-up for the animation phase, which goes through Animators scattered over the heap and
     // would otherwise wait on memory for the nodes of each in turn: the phase asks the ones a few
-    // places ahead for their short buffers, then the transforms their next pose writes.
+    // places ahead for the members that point to their short buffers, then those buffers, then the
+    // transforms their next pose writes.
+    void PrefetchMembers() const;
     void PrefetchBuffers() const;
     void PrefetchNodes() const;
 

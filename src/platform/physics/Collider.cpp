@@ -10,6 +10,21 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sq {
+namespace {
+
+// Asks the cache for the line holding p, to be read and written soon (a hint: nothing on
+// compilers without it, nor in the browser build).
+inline void PrefetchLine(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 1, 3);
+#else
+    (void)p;
+#endif
+}
+
+constexpr size_t kCacheLine = 64;
+
+}  // namespace
 
 Collider::Collider() = default;
 
@@ -79,6 +94,24 @@ void Collider::ReleaseShape() {
 
 void Collider::SyncNow() {
     if (world_) world_->SyncCollider(*this);
+}
+
+void Collider::PrefetchFields() const {
+    PrefetchLine(&poseCache_);
+    PrefetchLine(&body_);
+    PrefetchLine(&shape_);
+    PrefetchLine(&rayMin_);
+}
+
+void Collider::PrefetchBody() const {
+    PrefetchLine(poseCache_.data());
+    PrefetchLine(poseCache_.data() + poseCache_.size() - 1);
+    if (const btCollisionObject* b = body_.get()) {
+        // Its world transform, written by the sync, sits in the first lines.
+        PrefetchLine(b);
+        PrefetchLine(reinterpret_cast<const char*>(b) + kCacheLine);
+    }
+    if (const btCollisionShape* s = shape_.get()) PrefetchLine(s);
 }
 
 bool Collider::RefreshPose(bool& chainChanged) {

@@ -80,6 +80,10 @@ private:
         Vec3 scale;
     };
 
+    /// Cache warm-up for a sync loop (hints only): the fields a sync reads first, then what they
+    /// point to.
+    void PrefetchFields() const;
+    void PrefetchBody() const;
     /// Brings the cached parent chain up to date with the objects' local poses; true when any
     /// of it differed. `chainChanged`: the chain's objects themselves differed.
     bool RefreshPose(bool& chainChanged);

@@ -203,6 +203,11 @@ struct RaySlabs {
     }
 };
 
+// How many places ahead of the collider being synced its successors' own fields, then their
+// pose caches, Bullet bodies and shapes are fetched (each step needs the one before in the cache).
+constexpr size_t kSyncAheadCollider = 8;
+constexpr size_t kSyncAheadBody = 4;
+
 bool PairLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
     return a1 != a2 ? a1 < a2 : b1 < b2;
 }
@@ -510,7 +515,13 @@ void PhysicsWorld::SyncTransforms() {
     // In the order they changed. Set to the same values again, a collider stays as it was (and
     // may settle into the ray tree). Nothing a sync does puts a collider on the list.
     for (Collider* c : changed_) c->changedIndex_ = -1;
-    for (Collider* c : changed_) {
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        // A flock's colliders lie all over the heap: the ones a few places ahead are fetched
+        // while this one syncs, first their own fields, then their pose caches, Bullet bodies
+        // and shapes.
+        if (i + kSyncAheadCollider < changed_.size()) changed_[i + kSyncAheadCollider]->PrefetchFields();
+        if (i + kSyncAheadBody < changed_.size()) changed_[i + kSyncAheadBody]->PrefetchBody();
+        Collider* c = changed_[i];
         bool chainChanged = false;
         const bool moved = c->RefreshPose(chainChanged);
         if (!c->shapeBuilt_ || moved || c->center_ != c->syncedCenter_ ||
