@@ -467,15 +467,16 @@ void PhysicsWorld::SyncFromPose(Collider& c, bool chainChanged) {
     DropChanged(c);
     // The same chain as at the last sync, all of it watched: nothing to rewatch.
     if (chainChanged || c.watching_.size() != c.poseCache_.size()) c.WatchChain();
-    // World pose from the cached chain, applied level by level exactly as Transform does.
-    Vec3 origin(0.f);
-    Vec3 centre = c.center_;
+    // World pose from the cached chain, applied level by level exactly as Transform does: of
+    // the shape's centre when it turns with its object, else of the object's origin (the centre
+    // is then added unturned).
+    const bool turns = c.FollowsRotation();
+    Vec3 point = turns ? c.center_ : Vec3(0.f);
     Quat rotation = kQuatIdentity;
     Vec3 scale(1.f);
     for (const Collider::PoseLevel& l : c.poseCache_) {
-        origin = l.position + Rotate(l.rotation, l.scale * origin);
-        centre = l.position + Rotate(l.rotation, l.scale * centre);
-        rotation = l.rotation * rotation;
+        point = l.position + Rotate(l.rotation, l.scale * point);
+        if (turns) rotation = l.rotation * rotation;
         scale = l.scale * scale;
     }
     const Vec3 absScale = glm::abs(scale);
@@ -492,8 +493,7 @@ void PhysicsWorld::SyncFromPose(Collider& c, bool chainChanged) {
         if (c.shape_) c.body_->setCollisionShape(c.shape_.get());
     }
 
-    const bool turns = c.FollowsRotation();
-    const Vec3 position = turns ? centre : origin + c.center_ * absScale;
+    const Vec3 position = turns ? point : point + c.center_ * absScale;
     c.body_->setWorldTransform(bullet::MakeTransform(turns ? glm::normalize(rotation) : kQuatIdentity, position));
     if (!c.shape_) return;
     btVector3 mn, mx;
