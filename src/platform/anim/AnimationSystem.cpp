@@ -12,6 +12,12 @@ const AssetRoot*& Root() {
     static const AssetRoot* root = nullptr;
     return root;
 }
+
+// How many places ahead of the one advancing the phase fetches an Animator's members, its buffers
+// and the transforms it writes: each must be in the cache before the next step needs it.
+constexpr size_t kAheadMembers = 12;
+constexpr size_t kAheadBuffers = 8;
+constexpr size_t kAheadNodes = 4;
 }  // namespace
 
 void AnimationSystem::SetAssetRoot(const AssetRoot* root) { Root() = root; }
@@ -60,6 +66,10 @@ void AnimationSystem::OnAnimation(Scene& scene) {
             seen = changes_;
         }
         if (i >= shown_.size() || shown_[i].order >= madeBefore) break;
+        // The ones a few places ahead are fetched meanwhile, in three steps (see Animator).
+        if (i + kAheadMembers < shown_.size()) shown_[i + kAheadMembers].animator->PrefetchMembers();
+        if (i + kAheadBuffers < shown_.size()) shown_[i + kAheadBuffers].animator->PrefetchBuffers();
+        if (i + kAheadNodes < shown_.size()) shown_[i + kAheadNodes].animator->PrefetchNodes();
         Animator* a = shown_[i].animator;
         last = shown_[i].order;
         ++i;

@@ -106,6 +106,16 @@ bool Constant(const ModelAnimChannel& ch) {
     return true;
 }
 
+// Asks the cache for the line holding p, to be written soon (a hint: nothing on compilers
+// without it, nor in the browser build).
+inline void PrefetchLine(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 1, 3);
+#else
+    (void)p;
+#endif
+}
+
 std::string FormatSeconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3g s", s);
@@ -155,16 +165,38 @@ void Animator::OnHidden() {
     if (system_) system_->Hide(*this);
 }
 
+void Animator::PrefetchMembers() const {
+    PrefetchLine(&nodeTransforms_);
+    PrefetchLine(&bools_);
+    PrefetchLine(&current_);
+}
+
+void Animator::PrefetchBuffers() const {
+    PrefetchLine(nodeTransforms_.data());
+    PrefetchLine(bools_.data());
+}
+
+void Animator::PrefetchNodes() const {
+    if (current_ < 0) return;
+    for (const BoundNode& bn : State(current_).nodes) {
+        if (!bn.varies && !wholePose_) continue;
+        // The pose fields and the version Changed() bumps share the transform's first lines.
+        if (const Transform* tr = nodeTransforms_[bn.node]) PrefetchLine(tr);
+    }
+}
+
 void Animator::OnTransformChanged() {
     // Someone else moved a node: the next pose puts every channel back, constant ones too.
     if (!writing_) wholePose_ = true;
 }
 
 void Animator::OnTransformGone(const Transform& gone) {
-    for (NodeObject& n : nodes_) {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        NodeObject& n = nodes_[i];
         if (n.transform == &gone) {
             n.transform = nullptr;
             n.watched = false;
+            nodeTransforms_[i] = nullptr;
         }
     }
 }
@@ -172,7 +204,8 @@ void Animator::OnTransformGone(const Transform& gone) {
 void Animator::CheckNodes() {
     if (!nodeScene_ || nodeScene_->objectsMarked() == nodesChecked_) return;
     nodesChecked_ = nodeScene_->objectsMarked();
-    for (NodeObject& n : nodes_) {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        NodeObject& n = nodes_[i];
         if (!n.transform) continue;
         const SceneObject* o = n.object.get();
         if (o && !o->markedForDestroy()) continue;
@@ -181,6 +214,7 @@ void Animator::CheckNodes() {
         if (o && n.watched) n.transform->Unwatch(*this);
         n.transform = nullptr;
         n.watched = false;
+        nodeTransforms_[i] = nullptr;
     }
 }
 
@@ -209,6 +243,7 @@ void Animator::UnwatchNodes() {
         if (n.watched) n.transform->Unwatch(*this);
     }
     nodes_.clear();
+    nodeTransforms_.clear();
 }
 
 void Animator::EnsureBound() {
@@ -340,6 +375,8 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
     model_ = model;
     states_ = Share(ctrl, *model, std::move(states));
     nodes_ = std::move(nodes);
+    nodeTransforms_.clear();
+    for (const NodeObject& n : nodes_) nodeTransforms_.push_back(n.transform);
     nodeScene_ = &modelObject.scene();
     nodesChecked_ = nodeScene_->objectsMarked();
     watchedState_ = -1;
@@ -575,7 +612,7 @@ void Animator::SamplePose() {
     } writing(writing_);
     for (const BoundNode& bn : b.nodes) {
         if (!whole && !bn.varies) continue;
-        Transform* tr = nodes_[bn.node].transform;
+        Transform* tr = nodeTransforms_[bn.node];
         if (!tr) continue;
         if (bn.translation) {
             tr->SetLocalPosition(bn.translationConstant ? bn.translation->vectors.front()

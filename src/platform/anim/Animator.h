@@ -133,6 +133,14 @@ private:
         bool watched = false;
     };
 
+    // Warm-up for the animation phase, which goes through Animators scattered over the heap and
+    // would otherwise wait on memory for the nodes of each in turn: the phase asks the ones a few
+    // places ahead for the members that point to their short buffers, then those buffers, then the
+    // transforms their next pose writes.
+    void PrefetchMembers() const;
+    void PrefetchBuffers() const;
+    void PrefetchNodes() const;
+
     void OnTransformChanged() override;
     void OnTransformGone(const Transform& gone) override;
     // Drops the nodes destroyed or marked for destroy since the last check.
@@ -157,6 +165,9 @@ private:
     std::shared_ptr<const AnimationController> controller_;
     std::shared_ptr<const ModelAsset> model_;
     std::vector<NodeObject> nodes_;        // by model node index
+    // The same nodes' transforms (null where nodes_ has none), apart so that a pose reads one
+    // short array rather than a line of nodes_ per node.
+    std::vector<Transform*> nodeTransforms_;
     // By controller state index. Alike for every Animator of the same controller and model, so
     // they share one copy (see Share), which stays in the cache while a flock plays.
     std::shared_ptr<const std::vector<BoundState>> states_;

@@ -3,12 +3,28 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sq {
+namespace {
+
+// Asks the cache for the line holding p, to be read and written soon (a hint: nothing on
+// compilers without it, nor in the browser build).
+inline void PrefetchLine(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 1, 3);
+#else
+    (void)p;
+#endif
+}
+
+constexpr size_t kCacheLine = 64;
+
+}  // namespace
 
 Collider::Collider() = default;
 
@@ -80,28 +96,55 @@ void Collider::SyncNow() {
     if (world_) world_->SyncCollider(*this);
 }
 
-bool Collider::PoseChanged() const {
-    // Compares the local poses up the parent chain instead of building the world matrix: a
-    // handful of float compares per level, which keeps the per-query check cheap.
-    const SceneObject* o = &gameObject();
-    for (const PoseLevel& l : poseCache_) {
-        if (o != l.object) return true;
-        const Transform& t = o->transform();
-        if (t.localPosition() != l.position || t.localRotation() != l.rotation ||
-            t.localScale() != l.scale) {
-            return true;
-        }
-        o = o->parent();
-    }
-    return o != nullptr;
+void Collider::PrefetchFields() const {
+    PrefetchLine(&poseCache_);
+    PrefetchLine(&body_);
+    PrefetchLine(&shape_);
+    PrefetchLine(&rayMin_);
 }
 
-void Collider::CachePose() {
-    poseCache_.clear();
-    for (const SceneObject* o = &gameObject(); o; o = o->parent()) {
-        const Transform& t = o->transform();
-        poseCache_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+void Collider::PrefetchBody() const {
+    PrefetchLine(poseCache_.data());
+    PrefetchLine(poseCache_.data() + poseCache_.size() - 1);
+    if (const btCollisionObject* b = body_.get()) {
+        // Its world transform, written by the sync, sits in the first lines.
+        PrefetchLine(b);
+        PrefetchLine(reinterpret_cast<const char*>(b) + kCacheLine);
     }
+    if (const btCollisionShape* s = shape_.get()) PrefetchLine(s);
+}
+
+bool Collider::RefreshPose(bool& chainChanged) {
+    // Compares the local poses up the parent chain instead of building the world matrix: a
+    // handful of float compares per level, which keeps the per-query check cheap. Levels are
+    // rewritten in place, so a collider that moves every frame walks its chain once.
+    bool changed = false;
+    chainChanged = false;
+    size_t i = 0;
+    for (const SceneObject* o = &gameObject(); o; o = o->parent(), ++i) {
+        const Transform& t = o->transform();
+        if (i == poseCache_.size()) {
+            poseCache_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+            changed = chainChanged = true;
+            continue;
+        }
+        PoseLevel& l = poseCache_[i];
+        if (l.object != o) {
+            l = {o, t.localPosition(), t.localRotation(), t.localScale()};
+            changed = chainChanged = true;
+        } else if (t.localPosition() != l.position || t.localRotation() != l.rotation ||
+                   t.localScale() != l.scale) {
+            l.position = t.localPosition();
+            l.rotation = t.localRotation();
+            l.scale = t.localScale();
+            changed = true;
+        }
+    }
+    if (i != poseCache_.size()) {
+        poseCache_.erase(poseCache_.begin() + static_cast<std::ptrdiff_t>(i), poseCache_.end());
+        changed = chainChanged = true;
+    }
+    return changed;
 }
 
 }  // namespace sq

@@ -80,8 +80,13 @@ private:
         Vec3 scale;
     };
 
-    bool PoseChanged() const;
-    void CachePose();
+    /// Cache warm-up for a sync loop (hints only): the fields a sync reads first, then what they
+    /// point to.
+    void PrefetchFields() const;
+    void PrefetchBody() const;
+    /// Brings the cached parent chain up to date with the objects' local poses; true when any
+    /// of it differed. `chainChanged`: the chain's objects themselves differed.
+    bool RefreshPose(bool& chainChanged);
     /// Watches exactly the transforms of the cached parent chain.
     void WatchChain();
     void UnwatchAll();

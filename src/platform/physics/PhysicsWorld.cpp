@@ -44,6 +44,9 @@ constexpr size_t kMaxNewMovers = 32;
 // Once more than 1 / kTreeHoleShare of the ray tree's leaves are removed ones, it is rebuilt at
 // the next chance even with nothing new to add.
 constexpr size_t kTreeHoleShare = 4;
+// Colliders whose boxes come this close to a trigger's (metres) go to the exact touch test; the
+// boxes are exact bounds of the shapes, so any slack at all only guards against their rounding.
+constexpr float kTriggerBoxSlack = 0.02f;
 // Overlaps shallower than this are left alone by the character controller (metres): resting
 // contacts come out of the solver within a fraction of it, and must not jitter the controller.
 constexpr float kPenetrationSlop = 0.001f;
@@ -105,15 +108,6 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     float deepest = -kPenetrationSlop;
     Vec3 push{0.f};
-};
-
-struct CollectProxies : btBroadphaseAabbCallback {
-    explicit CollectProxies(std::vector<Collider*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (Collider* c = ColliderOf(proxy)) out.push_back(c);
-        return true;
-    }
-    std::vector<Collider*>& out;
 };
 
 // Closest triangle along a ray in a mesh's space.
@@ -208,6 +202,11 @@ struct RaySlabs {
         return tNear <= std::min(tFar, maxT);
     }
 };
+
+// How many places ahead of the collider being synced its successors' own fields, then their
+// pose caches, Bullet bodies and shapes are fetched (each step needs the one before in the cache).
+constexpr size_t kSyncAheadCollider = 8;
+constexpr size_t kSyncAheadBody = 4;
 
 bool PairLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
     return a1 != a2 ? a1 < a2 : b1 < b2;
@@ -457,20 +456,27 @@ void PhysicsWorld::UpdateRayTree() {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+    bool chainChanged = false;
+    c.RefreshPose(chainChanged);
+    SyncFromPose(c, chainChanged);
+}
+
+void PhysicsWorld::SyncFromPose(Collider& c, bool chainChanged) {
     ++c.syncs_;
     MarkActive(c);
     DropChanged(c);
-    c.CachePose();
-    c.WatchChain();
-    // World pose from the cached chain, applied level by level exactly as Transform does.
-    Vec3 origin(0.f);
-    Vec3 centre = c.center_;
+    // The same chain as at the last sync, all of it watched: nothing to rewatch.
+    if (chainChanged || c.watching_.size() != c.poseCache_.size()) c.WatchChain();
+    // World pose from the cached chain, applied level by level exactly as Transform does: of
+    // the shape's centre when it turns with its object, else of the object's origin (the centre
+    // is then added unturned).
+    const bool turns = c.FollowsRotation();
+    Vec3 point = turns ? c.center_ : Vec3(0.f);
     Quat rotation = kQuatIdentity;
     Vec3 scale(1.f);
     for (const Collider::PoseLevel& l : c.poseCache_) {
-        origin = l.position + Rotate(l.rotation, l.scale * origin);
-        centre = l.position + Rotate(l.rotation, l.scale * centre);
-        rotation = l.rotation * rotation;
+        point = l.position + Rotate(l.rotation, l.scale * point);
+        if (turns) rotation = l.rotation * rotation;
         scale = l.scale * scale;
     }
     const Vec3 absScale = glm::abs(scale);
@@ -487,8 +493,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         if (c.shape_) c.body_->setCollisionShape(c.shape_.get());
     }
 
-    const bool turns = c.FollowsRotation();
-    const Vec3 position = turns ? centre : origin + c.center_ * absScale;
+    const Vec3 position = turns ? point : point + c.center_ * absScale;
     c.body_->setWorldTransform(bullet::MakeTransform(turns ? glm::normalize(rotation) : kQuatIdentity, position));
     if (!c.shape_) return;
     btVector3 mn, mx;
@@ -510,10 +515,18 @@ void PhysicsWorld::SyncTransforms() {
     // In the order they changed. Set to the same values again, a collider stays as it was (and
     // may settle into the ray tree). Nothing a sync does puts a collider on the list.
     for (Collider* c : changed_) c->changedIndex_ = -1;
-    for (Collider* c : changed_) {
-        if (!c->shapeBuilt_ || c->PoseChanged() || c->center_ != c->syncedCenter_ ||
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        // A flock's colliders lie all over the heap: the ones a few places ahead are fetched
+        // while this one syncs, first their own fields, then their pose caches, Bullet bodies
+        // and shapes.
+        if (i + kSyncAheadCollider < changed_.size()) changed_[i + kSyncAheadCollider]->PrefetchFields();
+        if (i + kSyncAheadBody < changed_.size()) changed_[i + kSyncAheadBody]->PrefetchBody();
+        Collider* c = changed_[i];
+        bool chainChanged = false;
+        const bool moved = c->RefreshPose(chainChanged);
+        if (!c->shapeBuilt_ || moved || c->center_ != c->syncedCenter_ ||
             c->MakeShapeKey(c->syncedScale_) != c->shapeKey_) {
-            SyncCollider(*c);
+            SyncFromPose(*c, chainChanged);
         }
     }
     changed_.clear();
@@ -550,18 +563,32 @@ bool PhysicsWorld::Touching(Collider& a, Collider& b) {
     return cb.touching;
 }
 
+void PhysicsWorld::CollectOverlapping(Vec3 min, Vec3 max, std::vector<Collider*>& out) {
+    // The same trees the rays search, so a flock moving about needs no Bullet box updates.
+    const auto visit = [&out](Collider& c) { out.push_back(&c); };
+    rayTree_.Overlapping(min, max, visit);
+    if (active_.size() > kMaxActiveForRays) {
+        RefreshMoverTree();
+        moverTree_.Overlapping(min, max, visit);
+        for (Collider* c : newMovers_) {
+            if (RayTree::BoxesOverlap(c->rayMin_, c->rayMax_, min, max)) out.push_back(c);
+        }
+    } else {
+        for (Collider* c : active_) {
+            if (RayTree::BoxesOverlap(c->rayMin_, c->rayMax_, min, max)) out.push_back(c);
+        }
+    }
+}
+
 void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
     touchMemoNext_.clear();
     for (Collider* t : colliders_) {
         if (!t->IsTriggerVolume() || !t->inBullet_ || !t->isShown()) continue;
-        FlushBullet();  // a no-op after the first trigger
-        const btBroadphaseProxy* proxy = t->body_->getBroadphaseHandle();
         candidates_.clear();
-        CollectProxies collect(candidates_);
-        bt_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
+        CollectOverlapping(t->rayMin_ - Vec3(kTriggerBoxSlack), t->rayMax_ + Vec3(kTriggerBoxSlack), candidates_);
         for (Collider* o : candidates_) {
-            if (o == t || !o->isShown() || &o->gameObject() == &t->gameObject()) continue;
+            if (o == t || !o->inBullet_ || !o->isShown() || &o->gameObject() == &t->gameObject()) continue;
             // Two triggers see each other; keep the pair from the lower id's side only.
             if (o->IsTriggerVolume() && o->id_ < t->id_) continue;
             if (!LayersInteract(*t, *o) || !Touching(*t, *o)) continue;

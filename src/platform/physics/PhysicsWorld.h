@@ -8,10 +8,10 @@
 // query with nothing moved costs no sync at all. A QueryBatch still fixes what a run of queries
 // sees: the world as it was when the batch began.
 //
-// Rays search a compact tree of the colliders that have stopped moving (rebuilt at most every
-// half second) plus the ones that changed lately (one by one when few, else in a tree of their
-// own refitted as they move); sweeps, contacts and triggers use Bullet's own, whose boxes are
-// brought up to date only when one of those runs.
+// Rays and the search for what touches a trigger use a compact tree of the colliders that have
+// stopped moving (rebuilt at most every half second) plus the ones that changed lately (one by
+// one when few, else in a tree of their own refitted as they move); sweeps and contacts use
+// Bullet's own, whose boxes are brought up to date only when one of those runs.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -123,6 +123,8 @@ private:
     void DetachBody(Collider& c);
     /// Updates one collider's Bullet shape, pose and bounds from its object.
     void SyncCollider(Collider& c);
+    /// The same from the collider's pose cache, just refreshed (see Collider::RefreshPose).
+    void SyncFromPose(Collider& c, bool chainChanged);
     void SyncIfStale();
     /// Takes a changed collider out of the ray tree into the active list.
     void MarkActive(Collider& c);
@@ -138,6 +140,8 @@ private:
     /// Moves colliders that stopped changing into a rebuilt ray tree, when due.
     void UpdateRayTree();
 
+    /// Appends the colliders whose boxes (as of their last sync) overlap min..max.
+    void CollectOverlapping(Vec3 min, Vec3 max, std::vector<Collider*>& out);
     bool LayersInteract(const Collider& a, const Collider& b) const;
     bool Touching(Collider& a, Collider& b);
     void FindTriggerPairs();
@@ -168,7 +172,7 @@ private:
     std::unordered_map<uint64_t, TouchMemo> touchMemo_, touchMemoNext_;
     std::vector<Pair> entered_;   // scratch
     std::vector<Pair> exited_;    // scratch
-    std::vector<Collider*> candidates_;  // scratch: broadphase hits of one trigger
+    std::vector<Collider*> candidates_;  // scratch: colliders near one trigger
     std::vector<Component*> receivers_;  // scratch: components of one object
     RayTree rayTree_;                    // settled colliders
     std::vector<Collider*> active_;      // colliders changed lately (not in rayTree_)

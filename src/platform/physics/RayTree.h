@@ -51,6 +51,15 @@ public:
     /// (one walk stack per tree, sized by the build).
     template <class Test>
     void Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const;
+    /// Visits the items whose boxes overlap the box min..max (boxes that only touch count), in
+    /// no particular order. Not reentrant, like Walk.
+    template <class Visit>
+    void Overlapping(Vec3 min, Vec3 max, Visit&& visit) const;
+    /// Whether two boxes overlap (touching counts).
+    static bool BoxesOverlap(Vec3 minA, Vec3 maxA, Vec3 minB, Vec3 maxB) {
+        return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y &&
+               minA.z <= maxB.z && maxA.z >= minB.z;
+    }
 
 private:
     struct Node {
@@ -160,6 +169,42 @@ void RayTree::Walk(Vec3 origin, Vec3 invDir, float& best, Test&& test) const {
         for (uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
             const Item& item = items_[k];
             if (item.collider && Enters(item.min, item.max, oInv, invDir, best, t)) test(*item.collider, best);
+        }
+    }
+}
+
+template <class Visit>
+void RayTree::Overlapping(Vec3 min, Vec3 max, Visit&& visit) const {
+    for (const Item& item : large_) {
+        if (item.collider && BoxesOverlap(item.min, item.max, min, max)) visit(*item.collider);
+    }
+    if (nodes_.empty() || !BoxesOverlap(nodes_[0].min, nodes_[0].max, min, max)) return;
+    Pending* const stack = stack_.data();
+    size_t top = 0;
+    stack[top++] = {0, 0.f};
+    while (top > 0) {
+        uint32_t i = stack[--top].node;
+        // Down the first child that overlaps; a second one waits on the stack (one per level).
+        while (nodes_[i].count == 0) {
+            const uint32_t a = i + 1;
+            const uint32_t b = nodes_[i].first;
+            const bool ha = BoxesOverlap(nodes_[a].min, nodes_[a].max, min, max);
+            const bool hb = BoxesOverlap(nodes_[b].min, nodes_[b].max, min, max);
+            if (ha && hb) stack[top++] = {b, 0.f};
+            if (ha) {
+                i = a;
+            } else if (hb) {
+                i = b;
+            } else {
+                i = UINT32_MAX;
+                break;
+            }
+        }
+        if (i == UINT32_MAX) continue;
+        const Node& leaf = nodes_[i];
+        for (uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+            const Item& item = items_[k];
+            if (item.collider && BoxesOverlap(item.min, item.max, min, max)) visit(*item.collider);
         }
     }
 }

@@ -43,6 +43,61 @@ TEST_F(TriggerTest, MovingThroughEntersAndExitsOnceOnBothSidesWithTheOtherCollid
     EXPECT_EQ(Errors(), 0) << LogText();
 }
 
+// What a trigger may touch is looked for among the colliders at rest and among those moving, one
+// by one while few move and in a tree of their own while many do; a collider that sets off
+// after resting joins the movers late. Each way the ball passing through must be found.
+struct PassCase {
+    const char* name;
+    int crowd;          // other spheres moving every step, far from the zone
+    bool setsOffLate;   // the ball rests for a second before it moves
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerPassTest : public TriggerTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(TriggerPassTest, ABallPassingThroughIsFoundWhereverTheWorldKeepsIt) {
+    const PassCase& c = GetParam();
+    BoxCollider& zone = AddBox("Zone", Vec3(0.f), Vec3(2.f), true);
+    SphereCollider& ball = AddSphere("Ball", Vec3(-4.05f, 0.f, 0.f), 0.5f);
+    for (int i = 0; i < c.crowd; ++i) {
+        SphereCollider& s = AddSphere("Crowd" + std::to_string(i),
+                                      Vec3(static_cast<float>(i) * 1.5f - 75.f, 0.f, 30.f), 0.5f);
+        s.gameObject().AddComponent<StepMover>()->perStep = Vec3(0.f, 0.f, 0.001f);
+    }
+    Probe(zone.gameObject(), &ball.gameObject());
+    if (c.setsOffLate) StepSeconds(1.0);
+    ball.gameObject().AddComponent<StepMover>()->perStep = Vec3(kStepX, 0.f, 0.f);
+
+    StepSeconds(2.0);
+
+    ASSERT_THAT(CallTexts(), ElementsAre("enter Zone<-Ball(SphereCollider)", "exit Zone<-Ball(SphereCollider)"));
+    EXPECT_NEAR(calls()[0].watched.x, -kTouchX + 0.05f, 1e-4f);
+    EXPECT_NEAR(calls()[1].watched.x, kTouchX + 0.05f, 1e-4f);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerPassTest,
+                         ::testing::Values(PassCase{"Alone", 0, false}, PassCase{"AmongAFewMovers", 10, false},
+                                           PassCase{"AmongAFlock", 100, false},
+                                           PassCase{"SettingOffAlone", 0, true},
+                                           PassCase{"SettingOffAmongAFew", 10, true},
+                                           PassCase{"SettingOffAmongAFlock", 100, true}),
+                         [](const ::testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
+
+// The ground is far bigger than anything else and kept beside the tree of resting colliders.
+TEST_F(TriggerTest, ATriggerOnTheGroundTouchesItUntilLifted) {
+    AddGround();
+    StepSeconds(1.0);  // the ground has settled
+    BoxCollider& zone = AddBox("Zone", Vec3(20.f, 0.9f, -30.f), Vec3(2.f), true);
+    Probe(zone.gameObject());
+    StepSeconds(1.0);  // the zone settles too
+    EXPECT_THAT(CallTexts(), ElementsAre("enter Zone<-Ground(BoxCollider)"));
+    zone.transform().SetPosition(Vec3(20.f, 1.2f, -30.f));
+    StepSeconds(0.1);
+    EXPECT_THAT(CallTexts(), ElementsAre("enter Zone<-Ground(BoxCollider)", "exit Zone<-Ground(BoxCollider)"));
+}
+
 // Neither collider moves between steps, so their touch test is remembered; whatever changes one
 // of them (a shape value, a move, on either side) must be seen at the next step.
 TEST_F(TriggerTest, ATriggerAtRestSeesEveryChangeOfEitherSide) {
