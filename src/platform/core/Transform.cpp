@@ -1,8 +1,22 @@
 #include "platform/core/Transform.h"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 
 namespace sq {
+namespace {
+
+// glm::normalize of a quaternion, sum for sum, in scalars: glm's gathers the four products in a
+// vector, and a quaternion handed over in two registers then stalls on its way into one.
+Quat Unit(Quat q) {
+    const float len = std::sqrt((q.w * q.w + q.x * q.x) + (q.y * q.y + q.z * q.z));
+    if (len <= 0.f) return Quat(1.f, 0.f, 0.f, 0.f);
+    const float inv = 1.f / len;
+    return Quat(q.w * inv, q.x * inv, q.y * inv, q.z * inv);
+}
+
+}  // namespace
 
 Transform::~Transform() {
     for (TransformWatcher* w : watchers_) w->OnTransformGone(*this);
@@ -67,7 +81,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    localRotation_ = p ? Unit(glm::inverse(p->rotation()) * world) : Unit(world);
     Changed();
 }
 
