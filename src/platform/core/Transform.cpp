@@ -7,13 +7,20 @@
 namespace sq {
 namespace {
 
-// glm::normalize of a quaternion, sum for sum, in scalars: glm's gathers the four products in a
-// vector, and a quaternion handed over in two registers then stalls on its way into one.
-Quat Unit(Quat q) {
-    const float len = std::sqrt((q.w * q.w + q.x * q.x) + (q.y * q.y + q.z * q.z));
-    if (len <= 0.f) return Quat(1.f, 0.f, 0.f, 0.f);
+// glm::normalize of a quaternion, sum for sum, written straight into `out` from its four numbers:
+// glm's gathers the products in a vector, and a quaternion handed over in two registers (as an
+// argument or a result) stalls on its way into one.
+void StoreUnit(Quat& out, float w, float x, float y, float z) {
+    const float len = std::sqrt((w * w + x * x) + (y * y + z * z));
+    if (len <= 0.f) {
+        out = Quat(1.f, 0.f, 0.f, 0.f);
+        return;
+    }
     const float inv = 1.f / len;
-    return Quat(q.w * inv, q.x * inv, q.y * inv, q.z * inv);
+    out.w = w * inv;
+    out.x = x * inv;
+    out.y = y * inv;
+    out.z = z * inv;
 }
 
 }  // namespace
@@ -81,7 +88,12 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = p ? Unit(glm::inverse(p->rotation()) * world) : Unit(world);
+    if (p) {
+        const Quat q = glm::inverse(p->rotation()) * world;
+        StoreUnit(localRotation_, q.w, q.x, q.y, q.z);
+    } else {
+        StoreUnit(localRotation_, world.w, world.x, world.y, world.z);
+    }
     Changed();
 }
 
