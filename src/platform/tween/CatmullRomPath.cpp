@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/tween/Prefetch.h"
+
 namespace sq {
 namespace {
 
@@ -91,6 +93,10 @@ Vec3 CatmullRomPath::PointAt(float distance) const {
     if (piece <= 0.f) return b.point;
     const float u = (distance - a.distance) / piece;
     return a.point + (b.point - a.point) * u;
+}
+
+void CatmullRomPath::Prefetch() const {
+    if (lastPiece_ < knots_.size()) sq::Prefetch(&knots_[lastPiece_]);
 }
 
 Vec3 CatmullRomPath::DirectionAt(float distance, float lookAhead) const {

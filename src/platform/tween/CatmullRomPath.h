@@ -29,6 +29,8 @@ public:
     /// last `lookAhead` of the path uses its final stretch), or along the polyline piece there
     /// for no look-ahead; zero when the path has no length.
     Vec3 DirectionAt(float distance, float lookAhead) const;
+    /// Asks the memory for the samples the next position read most likely uses (a hint).
+    void Prefetch() const;
 
 private:
     /// A sample and the distance along the polyline at it, side by side: a position at a distance

@@ -32,6 +32,8 @@ public:
     void SetTarget(SceneObject& object, Component* component = nullptr);
     /// What the tween moves (see TweenTrack).
     void SetTrack(std::unique_ptr<TweenTrack> track) { track_ = std::move(track); }
+    /// What moves the target, or null.
+    const TweenTrack* track() const { return track_.get(); }
     /// Lengthens a sequence by a pause.
     void AppendInterval(double seconds);
     /// Adds a step at a sequence's current end.

@@ -102,6 +102,9 @@ struct PathTrack final : TweenTrack {
         all.insert(all.end(), points.begin(), points.end());
         path.emplace(std::move(all), options.samplesPerSegment);
     }
+    void Prefetch() const override {
+        if (path) path->Prefetch();
+    }
     void Apply(float e) override {
         SceneObject* o = object.get();
         if (!o || !path) return;
