@@ -33,7 +33,7 @@ void TweenSystem::OnTweens(Scene& scene) {
             const Entry& ahead = tweens_[i + kPrefetchTweenAhead];
             Prefetch(ahead.core.get());
             Prefetch(reinterpret_cast<const char*>(ahead.core.get()) + 64);
-            if (ahead.target) Prefetch(&ahead.target->transform());
+            if (ahead.targetPose) Prefetch(ahead.targetPose);
         }
         if (i + kPrefetchTrackAhead < n) Prefetch(tweens_[i + kPrefetchTrackAhead].core->track());
         if (i + kPrefetchTrackDataAhead < n) {
@@ -70,7 +70,7 @@ std::shared_ptr<TweenCore> TweenSystem::Add(float duration) {
 std::shared_ptr<TweenCore> TweenSystem::Add(float duration, SceneObject& object, Component* component) {
     auto core = std::make_shared<TweenCore>(scene_.time().frameCount(), duration);
     core->SetTarget(object, component);
-    tweens_.push_back(Entry{core, &object});
+    tweens_.push_back(Entry{core, &object, &object.transform()});
     byTarget_[&object].push_back(core.get());
     return core;
 }
