@@ -36,13 +36,17 @@ bool TargetObject::IsVisibleToCamera(Vec3 position) const {
     const Vec3 v = cam.WorldToViewportPoint(position);
     if (!(v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f && v.z > 0.f)) return false;
     const Vec3 origin = cam.transform().position();
-    if (!world_) world_ = &scene().GetOrAddSystem<PhysicsWorld>();
     RaycastHit hit;
-    if (!world_->Raycast(origin, position - origin, kMaxSightDistance, static_cast<uint32_t>(obstructionLayer), hit)) {
+    if (!RayBatch().world().Raycast(origin, position - origin, kMaxSightDistance, static_cast<uint32_t>(obstructionLayer), hit)) {
         return false;
     }
     // Only this very object counts: a collider on a child or anything in front hides the target.
     return hit.object == &gameObject();
+}
+
+TargetRayBatch& TargetObject::RayBatch() const {
+    if (!rayBatch_) rayBatch_ = &TargetRayBatch::Of(scene());
+    return *rayBatch_;
 }
 
 void TargetObject::OnCreate() {
@@ -82,9 +86,7 @@ void TargetObject::OnLateUpdate() {
     SceneObject* point = TrackedPoint();
     if (!point) return;  // the tracked point is gone: nothing left to test
     // The frame's targets share one physics sync (see TargetRayBatch).
-    if (!rayBatch_) rayBatch_ = &TargetRayBatch::Of(scene());
-    if (!world_) world_ = &scene().GetOrAddSystem<PhysicsWorld>();
-    rayBatch_->Open(*world_);
+    RayBatch().Open();
     const bool v = IsVisibleToCamera(point->transform().position());
     if (v == _isVisible) return;
     _isVisible = v;

@@ -11,14 +11,15 @@
 namespace sq {
 
 class Camera;
-class PhysicsWorld;
 class TargetRayBatch;
 
 /// Makes its object photographable: carries the target's kind and, after all per-frame updates,
 /// tests whether the tracked point can really be seen from the main camera (inside the view and
 /// the first thing a ray from the camera hits). When the answer changes it asks the target
 /// registry to show or hide the target's icon. The quest manager switches it on and off by kind.
-class TargetObject : public Component {
+// Aligned to a cache line, so that what the after-update test reads (the component's own flags
+// and the fields below them) takes two lines, not three.
+class alignas(64) TargetObject : public Component {
 public:
     static constexpr const char* kTypeName = "TargetObject";
     static void Describe(TypeBuilder<TargetObject>& t);
@@ -62,14 +63,16 @@ private:
     /// component is called: no liveness lookup), else whatever _posTarget still names.
     SceneObject* TrackedPoint() const { return tracksSelf_ ? &gameObject() : _posTarget.get(); }
 
+    /// The scene's ray batch system (and through it the physics world), looked up once.
+    TargetRayBatch& RayBatch() const;
+
     // What the after-update test reads every frame comes first, so that it shares the cache
     // lines of the component's own flags: with thousands of targets each line is a memory fetch.
     bool _isVisible = false;
     bool _isStartCheck = false;
     bool tracksSelf_ = false;  // _posTarget named this object when the first frame ran
-    // The scene's systems, looked up once (they live as long as the scene).
-    mutable PhysicsWorld* world_ = nullptr;
-    TargetRayBatch* rayBatch_ = nullptr;
+    // The scene's ray batch system, looked up once (it lives as long as the scene).
+    mutable TargetRayBatch* rayBatch_ = nullptr;
     Ref<Camera> _mainCamera;
     Ref<SceneObject> _posTarget;
     TypeObjectTarget _typeOfThisObject = TypeObjectTarget::girl;

@@ -12,14 +12,16 @@ TargetRayBatch::~TargetRayBatch() {
 
 TargetRayBatch& TargetRayBatch::Of(Scene& scene) {
     // The world first, so it is listed before this system.
-    scene.GetOrAddSystem<PhysicsWorld>();
-    return scene.GetOrAddSystem<TargetRayBatch>();
+    PhysicsWorld& world = scene.GetOrAddSystem<PhysicsWorld>();
+    TargetRayBatch& self = scene.GetOrAddSystem<TargetRayBatch>();
+    self.world_ = &world;
+    return self;
 }
 
 PhysicsWorld& TargetRayBatch::Begin(Scene& scene) {
-    PhysicsWorld& world = scene.GetOrAddSystem<PhysicsWorld>();
-    Of(scene).Open(world);
-    return world;
+    TargetRayBatch& self = Of(scene);
+    self.Open();
+    return *self.world_;
 }
 
 void TargetRayBatch::End(Scene& scene) {

@@ -20,9 +20,11 @@ public:
     static PhysicsWorld& Begin(Scene& scene);
     /// The scene's batch system (made with the world listed before it).
     static TargetRayBatch& Of(Scene& scene);
+    /// The scene's physics world.
+    PhysicsWorld& world() const { return *world_; }
     /// Opens the frame's batch on the world if it is not open yet.
-    void Open(PhysicsWorld& world) {
-        if (!batch_) batch_ = std::make_unique<PhysicsWorld::QueryBatch>(world);
+    void Open() {
+        if (!batch_) batch_ = std::make_unique<PhysicsWorld::QueryBatch>(*world_);
     }
     /// Closes the batch if one is open (the render phase does; so does a target's destruction).
     static void End(Scene& scene);
@@ -31,6 +33,7 @@ public:
     void OnFrameEnd(Scene&) override { batch_.reset(); }
 
 private:
+    PhysicsWorld* world_ = nullptr;  // the scene's, listed before this system
     std::unique_ptr<PhysicsWorld::QueryBatch> batch_;
 };
 

@@ -1,8 +1,29 @@
 #include "platform/core/Transform.h"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 
 namespace sq {
+namespace {
+
+// glm::normalize of a quaternion, sum for sum, written straight into `out` from its four numbers:
+// glm's gathers the products in a vector, and a quaternion handed over in two registers (as an
+// argument or a result) stalls on its way into one.
+void StoreUnit(Quat& out, float w, float x, float y, float z) {
+    const float len = std::sqrt((w * w + x * x) + (y * y + z * z));
+    if (len <= 0.f) {
+        out = Quat(1.f, 0.f, 0.f, 0.f);
+        return;
+    }
+    const float inv = 1.f / len;
+    out.w = w * inv;
+    out.x = x * inv;
+    out.y = y * inv;
+    out.z = z * inv;
+}
+
+}  // namespace
 
 Transform::~Transform() {
     for (TransformWatcher* w : watchers_) w->OnTransformGone(*this);
@@ -67,7 +88,12 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    if (p) {
+        const Quat q = glm::inverse(p->rotation()) * world;
+        StoreUnit(localRotation_, q.w, q.x, q.y, q.z);
+    } else {
+        StoreUnit(localRotation_, world.w, world.x, world.y, world.z);
+    }
     Changed();
 }
 

@@ -50,31 +50,46 @@ Vec3 PerpendicularAxis(Vec3 v) {
 }
 
 // LookRotation(forward, world up), built as yaw * pitch straight from half-angle pairs instead of
-// through a basis matrix: three square roots (the first two side by side) and no branches of a
-// matrix conversion; forward need not be unit. The pair (cos a/2, sin a/2) is (1 + cos a, sin a)
+// through a basis matrix: three square roots (the first two side by side; one for a level
+// forward) and no branches of a matrix conversion; forward need not be unit. The pair (cos a/2, sin a/2) is (1 + cos a, sin a)
 // scaled, or (sin a, 1 - cos a) scaled where cos a < 0 (the first pair loses its digits near a
 // half turn). The sign is the one a matrix conversion gives: the largest component positive.
 Quat LookRotationWorldUp(Vec3 f) {
-    const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
     const float level = std::sqrt(f.x * f.x + f.z * f.z);  // length * cos pitch
-    if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero
-    if (level < kParallelSin * length) return FromToRotation(kVecForward, f);
     // Yaw (cos, sin of half), unscaled: cos yaw = f.z / level, sin yaw = f.x / level.
-    float yawC = level + f.z;
-    float yawS = f.x;
-    if (f.z < 0.0f) {
-        yawC = std::fabs(f.x);
-        yawS = f.x < 0.0f ? -(level - f.z) : level - f.z;
+    const auto yawHalves = [&f, level](float& c, float& s) {
+        c = level + f.z;
+        s = f.x;
+        if (f.z < 0.0f) {
+            c = std::fabs(f.x);
+            s = f.x < 0.0f ? -(level - f.z) : level - f.z;
+        }
+    };
+    float yawC = 0.0f;
+    float yawS = 0.0f;
+    Quat q;
+    if (f.y == 0.0f) {
+        // Level (a walker's or a flyer's heading): no pitch, so one square root. The length is
+        // the level one here, to the bit.
+        if (!(level > kNormalizeEpsilon)) return kQuatIdentity;
+        yawHalves(yawC, yawS);
+        const float scale = 1.0f / std::sqrt(yawC * yawC + yawS * yawS);
+        q = Quat{yawC * scale, 0.0f, yawS * scale, 0.0f};
+    } else {
+        const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+        if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero
+        if (level < kParallelSin * length) return FromToRotation(kVecForward, f);
+        yawHalves(yawC, yawS);
+        // Pitch (cos, sin of half), unscaled: cos pitch = level / length >= 0, sin pitch = -f.y / length.
+        const float pitchC = length + level;
+        const float pitchS = -f.y;
+        // In double: the product of the two squared lengths goes as length^4.
+        const float scale = static_cast<float>(
+            1.0 / std::sqrt(static_cast<double>(yawC * yawC + yawS * yawS) *
+                            static_cast<double>(pitchC * pitchC + pitchS * pitchS)));
+        // (yawC, 0, yawS, 0) * (pitchC, pitchS, 0, 0).
+        q = Quat{yawC * pitchC * scale, yawC * pitchS * scale, yawS * pitchC * scale, -yawS * pitchS * scale};
     }
-    // Pitch (cos, sin of half), unscaled: cos pitch = level / length >= 0, sin pitch = -f.y / length.
-    const float pitchC = length + level;
-    const float pitchS = -f.y;
-    // In double: the product of the two squared lengths goes as length^4.
-    const float scale = static_cast<float>(
-        1.0 / std::sqrt(static_cast<double>(yawC * yawC + yawS * yawS) *
-                        static_cast<double>(pitchC * pitchC + pitchS * pitchS)));
-    // (yawC, 0, yawS, 0) * (pitchC, pitchS, 0, 0).
-    Quat q{yawC * pitchC * scale, yawC * pitchS * scale, yawS * pitchC * scale, -yawS * pitchS * scale};
     // w >= 0 here; a larger x, y or z sets the sign instead.
     const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z);
     const float big = std::max(ax, std::max(ay, az));

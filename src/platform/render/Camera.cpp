@@ -126,6 +126,8 @@ const Camera::Matrices& Camera::matrices() const {
     m.projection = orthographic ? OrthoLH(orthographicSize, a, nearClipPlane, farClipPlane)
                                 : PerspectiveLH(fieldOfView, a, nearClipPlane, farClipPlane);
     m.viewProjection = m.projection * m.view;
+    const Mat4& p = m.projection;
+    m.depthIsW = !orthographic && p[0][3] == 0.f && p[1][3] == 0.f && p[2][3] == 1.f && p[3][3] == 0.f;
     return m;
 }
 
@@ -136,13 +138,15 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     // Only the rows that are used: clip x, y and w, and the view depth. Summed in the order of
     // glm's matrix times vector, so the results are the same to the bit.
     const Mat4& c = m.viewProjection;
-    const Mat4& v = m.view;
     const auto row = [&world](const Mat4& a, int r) {
         return (a[0][r] * world.x + a[1][r] * world.y) + (a[2][r] * world.z + a[3][r]);
     };
     const float w = orthographic ? 1.f : row(c, 3);
     if (w == 0.f) return Vec3(0.5f, 0.5f, 0.f);
-    return Vec3((row(c, 0) / w) * 0.5f + 0.5f, (row(c, 1) / w) * 0.5f + 0.5f, row(v, 2));
+    // A perspective's clip w is the view depth, value for value (see depthIsW): the view matrix
+    // need not be read then.
+    const float depth = m.depthIsW ? w : row(m.view, 2);
+    return Vec3((row(c, 0) / w) * 0.5f + 0.5f, (row(c, 1) / w) * 0.5f + 0.5f, depth);
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {

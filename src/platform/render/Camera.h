@@ -102,6 +102,9 @@ private:
         Mat4 view{1.f};
         Mat4 projection{1.f};
         Mat4 viewProjection{1.f};
+        // The projection's last row is (0, 0, 1, 0), as a perspective's: clip w is then the view
+        // depth (the other terms are zeros).
+        bool depthIsW = false;
     };
     /// The kept matrices, made again first if the pose, lens or viewport changed.
     const Matrices& matrices() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/tween/Prefetch.h"
+
 namespace sq {
 namespace {
 
@@ -27,7 +29,9 @@ CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int samplesPerSegment)
     }
     const size_t n = points_.size();
     if (n == 0) return;
-    samples_.push_back(points_[0]);
+    std::vector<Vec3> samples;
+    samples.reserve((n - 1) * static_cast<size_t>(samplesPerSegment_) + 1);
+    samples.push_back(points_[0]);
     for (size_t i = 0; i + 1 < n; ++i) {
         // The ends get mirrored neighbours, so the curve leaves the first point heading
         // straight for the second (and likewise arrives at the last).
@@ -36,49 +40,63 @@ CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int samplesPerSegment)
         const Vec3 p0 = i > 0 ? points_[i - 1] : 2.f * p1 - p2;
         const Vec3 p3 = i + 2 < n ? points_[i + 2] : 2.f * p2 - p1;
         for (int k = 1; k < samplesPerSegment_; ++k) {
-            samples_.push_back(
+            samples.push_back(
                 CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / samplesPerSegment_));
         }
-        samples_.push_back(p2);  // the point itself, not the curve's rounding of it
+        samples.push_back(p2);  // the point itself, not the curve's rounding of it
     }
-    cumulative_.reserve(samples_.size());
+    knots_.reserve(samples.size());
     float sum = 0.f;
-    cumulative_.push_back(0.f);
-    for (size_t i = 1; i < samples_.size(); ++i) {
-        sum += Distance(samples_[i - 1], samples_[i]);
-        cumulative_.push_back(sum);
+    knots_.push_back({samples[0], 0.f});
+    for (size_t i = 1; i < samples.size(); ++i) {
+        sum += Distance(samples[i - 1], samples[i]);
+        knots_.push_back({samples[i], sum});
     }
+}
+
+std::vector<Vec3> CatmullRomPath::samples() const {
+    std::vector<Vec3> out;
+    out.reserve(knots_.size());
+    for (const Knot& k : knots_) out.push_back(k.point);
+    return out;
 }
 
 float CatmullRomPath::DistanceAtPoint(size_t i) const {
     const size_t s = i * static_cast<size_t>(samplesPerSegment_);
-    if (s >= cumulative_.size()) return length();
-    return cumulative_[s];
+    if (s >= knots_.size()) return length();
+    return knots_[s].distance;
 }
 
 size_t CatmullRomPath::PieceAt(float distance) const {
     // The piece that starts at or before the distance, so a sample's own distance gives the sample.
     // The last piece and the one after it are tried first: the same answer as the search below
     // whenever the distance lies inside one of them.
-    const size_t pieces = samples_.size() - 1;
+    const size_t pieces = knots_.size() - 1;
     for (size_t k = lastPiece_; k < pieces && k < lastPiece_ + 2; ++k) {
-        if (cumulative_[k] <= distance && distance < cumulative_[k + 1]) return lastPiece_ = k;
+        if (knots_[k].distance <= distance && distance < knots_[k + 1].distance) return lastPiece_ = k;
     }
-    const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
-    const size_t after = static_cast<size_t>(it - cumulative_.begin());
+    const auto it = std::upper_bound(knots_.begin(), knots_.end(), distance,
+                                     [](float d, const Knot& k) { return d < k.distance; });
+    const size_t after = static_cast<size_t>(it - knots_.begin());
     lastPiece_ = std::clamp<size_t>(after, 1, pieces) - 1;
     return lastPiece_;
 }
 
 Vec3 CatmullRomPath::PointAt(float distance) const {
-    if (samples_.empty()) return Vec3(0.f);
-    if (samples_.size() == 1 || !(distance > 0.f)) return samples_.front();
-    if (distance >= length()) return samples_.back();
+    if (knots_.empty()) return Vec3(0.f);
+    if (knots_.size() == 1 || !(distance > 0.f)) return knots_.front().point;
+    if (distance >= length()) return knots_.back().point;
     const size_t k = PieceAt(distance);
-    const float piece = cumulative_[k + 1] - cumulative_[k];
-    if (piece <= 0.f) return samples_[k + 1];
-    const float u = (distance - cumulative_[k]) / piece;
-    return samples_[k] + (samples_[k + 1] - samples_[k]) * u;
+    const Knot& a = knots_[k];
+    const Knot& b = knots_[k + 1];
+    const float piece = b.distance - a.distance;
+    if (piece <= 0.f) return b.point;
+    const float u = (distance - a.distance) / piece;
+    return a.point + (b.point - a.point) * u;
+}
+
+void CatmullRomPath::Prefetch() const {
+    if (lastPiece_ < knots_.size()) sq::Prefetch(&knots_[lastPiece_]);
 }
 
 Vec3 CatmullRomPath::DirectionAt(float distance, float lookAhead) const {
@@ -90,7 +108,7 @@ Vec3 CatmullRomPath::DirectionAt(float distance, float lookAhead) const {
         return Normalize(PointAt(from + ahead) - PointAt(from));
     }
     const size_t k = PieceAt(std::clamp(distance, 0.f, len));
-    return Normalize(samples_[k + 1] - samples_[k]);
+    return Normalize(knots_[k + 1].point - knots_[k].point);
 }
 
 }  // namespace sq

@@ -32,6 +32,8 @@ public:
     void SetTarget(SceneObject& object, Component* component = nullptr);
     /// What the tween moves (see TweenTrack).
     void SetTrack(std::unique_ptr<TweenTrack> track) { track_ = std::move(track); }
+    /// What moves the target, or null.
+    const TweenTrack* track() const { return track_.get(); }
     /// Lengthens a sequence by a pause.
     void AppendInterval(double seconds);
     /// Adds a step at a sequence's current end.
@@ -70,28 +72,28 @@ private:
     void ApplyAt(double loopTime);
     void Apply(float progress);
 
-    uint64_t frameMade_;
-    double duration_;
+    // What every advance reads comes first, in as few cache lines as it fits: a flock advances a
+    // thousand tweens a frame, and each line is a fetch from memory.
+    bool done_ = false;
+    bool started_ = false;
+    bool hasTarget_ = false;
+    bool targetIsComponent_ = false;
+    bool independent_ = false;
     Ease ease_ = Ease::Default;
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
-    double delayLeft_ = 0.0;
-    bool independent_ = false;
-    Callback<> onComplete_;
-
-    bool hasTarget_ = false;
-    bool targetIsComponent_ = false;
-    Ref<SceneObject> object_;
-    Ref<Component> component_;
-    std::unique_ptr<TweenTrack> track_;
-
-    std::vector<Step> steps_;
-    size_t cursor_ = 0;  // steps before it (forward) or from it on (backward) ran this loop
-
-    bool started_ = false;
-    bool done_ = false;
+    uint64_t frameMade_;
+    double duration_;
     double loopTime_ = 0.0;  // may dip just below 0: the exact carry of a loop that ended early
     int64_t loopsDone_ = 0;
+    size_t cursor_ = 0;  // steps before it (forward) or from it on (backward) ran this loop
+    std::unique_ptr<TweenTrack> track_;
+    Ref<SceneObject> object_;
+    std::vector<Step> steps_;
+
+    double delayLeft_ = 0.0;
+    Ref<Component> component_;
+    Callback<> onComplete_;
 };
 
 }  // namespace sq

@@ -3,9 +3,22 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
+#include "platform/tween/Prefetch.h"
 #include "platform/tween/TweenCore.h"
 
 namespace sq {
+namespace {
+
+// The phase asks the memory for what the tweens some places ahead will read: each advance reads
+// its tween, its track, its target and what the track moves along from all over the heap, and a
+// flock's thousand of them do not fit the cache. Each step of the chain is asked for once the
+// one before it has come in: the tween and its target first, then its track, then the track's
+// own data.
+constexpr size_t kPrefetchTweenAhead = 6;
+constexpr size_t kPrefetchTrackAhead = 4;
+constexpr size_t kPrefetchTrackDataAhead = 2;
+
+}  // namespace
 
 void TweenSystem::OnTweens(Scene& scene) {
     const GameTime& t = scene.time();
@@ -16,6 +29,16 @@ void TweenSystem::OnTweens(Scene& scene) {
     // tween leaves the list before the phase ends, so each stays alive through its callbacks.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchTweenAhead < n) {
+            const Entry& ahead = tweens_[i + kPrefetchTweenAhead];
+            Prefetch(ahead.core.get());
+            Prefetch(reinterpret_cast<const char*>(ahead.core.get()) + 64);
+            if (ahead.targetPose) Prefetch(ahead.targetPose);
+        }
+        if (i + kPrefetchTrackAhead < n) Prefetch(tweens_[i + kPrefetchTrackAhead].core->track());
+        if (i + kPrefetchTrackDataAhead < n) {
+            if (const TweenTrack* track = tweens_[i + kPrefetchTrackDataAhead].core->track()) track->Prefetch();
+        }
         TweenCore* tween = tweens_[i].core.get();
         if (tween->done()) continue;
         if (tween->TargetGone()) {
@@ -47,7 +70,7 @@ std::shared_ptr<TweenCore> TweenSystem::Add(float duration) {
 std::shared_ptr<TweenCore> TweenSystem::Add(float duration, SceneObject& object, Component* component) {
     auto core = std::make_shared<TweenCore>(scene_.time().frameCount(), duration);
     core->SetTarget(object, component);
-    tweens_.push_back(Entry{core, &object});
+    tweens_.push_back(Entry{core, &object, &object.transform()});
     byTarget_[&object].push_back(core.get());
     return core;
 }

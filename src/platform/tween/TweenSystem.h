@@ -42,6 +42,9 @@ private:
     struct Entry {
         std::shared_ptr<TweenCore> core;
         const SceneObject* target = nullptr;  // its key in byTarget_ (null: no target)
+        // The target's pose, taken while it was alive: only ever handed to the memory as a hint
+        // (the object may be gone by then, so it is never read through).
+        const void* targetPose = nullptr;
     };
     /// The tweens on an object, oldest first (entries of ended tweens go with them).
     const std::vector<TweenCore*>* TweensOn(const SceneObject& target) const;

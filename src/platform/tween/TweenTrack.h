@@ -12,6 +12,9 @@ public:
     virtual void Start() {}
     /// Sets the target at an eased progress.
     virtual void Apply(float eased) = 0;
+    /// Asks the memory for what the next Apply reads beyond the track itself (a hint; the tween
+    /// phase calls it a little ahead).
+    virtual void Prefetch() const {}
 };
 
 }  // namespace sq

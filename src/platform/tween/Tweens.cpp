@@ -87,11 +87,12 @@ struct RotateTrack final : TweenTrack {
 };
 
 struct PathTrack final : TweenTrack {
-    PathTrack(SceneObject* o, std::vector<Vec3> p, PathOptions opts) : object(o), points(std::move(p)), options(opts) {}
-    Ref<SceneObject> object;
-    std::vector<Vec3> points;
+    PathTrack(SceneObject* o, std::vector<Vec3> p, PathOptions opts) : options(opts), object(o), points(std::move(p)) {}
+    // What every step reads first: the options, the sampled path, the object.
     PathOptions options;
     std::optional<CatmullRomPath> path;
+    Ref<SceneObject> object;
+    std::vector<Vec3> points;
     void Start() override {
         SceneObject* o = object.get();
         if (!o) return;
@@ -100,6 +101,9 @@ struct PathTrack final : TweenTrack {
         all.push_back(o->transform().localPosition());
         all.insert(all.end(), points.begin(), points.end());
         path.emplace(std::move(all), options.samplesPerSegment);
+    }
+    void Prefetch() const override {
+        if (path) path->Prefetch();
     }
     void Apply(float e) override {
         SceneObject* o = object.get();

@@ -88,6 +88,11 @@ TEST_F(CameraTest, ViewportPointsAfterAChangeAreWhereTheNewSetUpPutsThem) {
         {"narrower lens", [&] { cam.fieldOfView = 2.f * glm::degrees(std::atan(0.5f)); }, {0.f, 2.5f, -5.f},
          {0.5f, 0.75f, 10.f}},
         {"wide screen", [&] { Screen::SetSize(1000, 500); }, {-5.f, 0.f, -5.f}, {0.75f, 0.5f, 10.f}},
+        // No divide by depth, and the depth is still the view's.
+        {"orthographic", [&] {
+             cam.orthographic = true;
+             cam.orthographicSize = 5.f;
+         }, {-5.f, 2.5f, -15.f}, {0.75f, 0.75f, 20.f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
