@@ -81,6 +81,15 @@ void RenderSystem::EnableGl(int framebufferWidth, int framebufferHeight) {
     fbWidth_ = framebufferWidth;
     fbHeight_ = framebufferHeight;
     if (!renderer_) renderer_ = std::make_unique<Renderer3D>();
+    // A multisampled target resolves straight onto the screen only when both hold the same
+    // format; otherwise every frame goes through a texture, a second full-screen copy.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    RenderTarget::BindDefault();
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    screenFormat_ = alphaBits > 0 ? TextureFormat::RGBA8 : TextureFormat::RGB8;
 }
 
 void RenderSystem::SetQuality(const RenderQuality& q) {
@@ -109,7 +118,7 @@ RenderTarget* RenderSystem::ScreenTarget() {
     if (!screen_) {
         try {
             screen_ = std::make_unique<RenderTarget>(fbWidth_, fbHeight_,
-                                                     RenderTargetSettings{TextureFilter::Nearest, quality_.samples});
+                                                     RenderTargetSettings{TextureFilter::Nearest, quality_.samples, screenFormat_});
         } catch (const std::exception& e) {
             Log::Warning("no multisampling: {}", e.what());
             quality_.samples = 0;

@@ -11,6 +11,7 @@
 #include "platform/math/Plane.h"
 #include "platform/render/FrameTimeWatch.h"
 #include "platform/render/RenderParams.h"
+#include "platform/render/Texture.h"
 
 namespace sq {
 
@@ -98,6 +99,7 @@ private:
     int fbWidth_ = 0, fbHeight_ = 0;
     std::unique_ptr<Renderer3D> renderer_;
     std::unique_ptr<RenderTarget> screen_;   // multisampled 3D of the screen's cameras
+    TextureFormat screenFormat_ = TextureFormat::RGBA8;  // the default framebuffer's colour
     std::unique_ptr<ShadowMap> shadowMap_;
     ShadowParams shadow_;
     bool screenClearPending_ = false;  // this frame's black screen clear is not done yet
