@@ -162,7 +162,9 @@ void RenderSystem::OnRender(Scene& scene) {
     // one that clears all of it itself makes it needless (with multisampling a clear is costly).
     RenderTarget* screen = ScreenTarget();
     screenClearPending_ = true;
-    for (Camera* cam : Camera::allCameras(scene)) {
+    const std::vector<Camera*> cameras = Camera::allCameras(scene);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* cam = cameras[i];
         ++stats_.cameras;
         if (ViewUnseen(scene, *cam)) {
             RunPreCull(*cam);
@@ -170,7 +172,13 @@ void RenderSystem::OnRender(Scene& scene) {
             ++stats_.camerasSkipped;
             continue;
         }
-        DrawCamera(scene, *cam, light);
+        // Whether a camera drawn after this one draws into the same place (this one's depth
+        // clear then matters to it).
+        bool followed = false;
+        for (size_t j = i + 1; j < cameras.size() && !followed; ++j) {
+            followed = cameras[j]->targetTexture == cam->targetTexture;
+        }
+        DrawCamera(scene, *cam, light, followed);
     }
     if (screenClearPending_) ClearScreen();
     if (screen) {
@@ -268,7 +276,7 @@ bool RenderSystem::ClearsWholeScreen(const Camera& cam) const {
            static_cast<int>(px.height) == fbHeight_;
 }
 
-void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light) {
+void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light, bool followed) {
     RunPreCull(cam);
     if (!cam.targetTexture && screenClearPending_) {
         screenClearPending_ = false;
@@ -284,6 +292,13 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
     const auto planes = cam.FrustumPlanes();
     GatherPointLights(scene, cam, planes, view.cameraPos, night);
     GatherItems(scene, cam, planes);
+    // A camera over the others (effects on a layer of their own) that sees nothing now and keeps
+    // no colour: its depth clear alone would change nothing anyone sees, and with multisampling
+    // a clear of the whole screen costs as much as drawing a good part of it.
+    if (!followed && items_.empty() && !view.clearColor && !ParticleBurst::AnyPlayingFor(scene, cam)) {
+        ++stats_.camerasSkipped;
+        return;
+    }
     renderer_->Draw(view, light, fog, sky, items_);
     ParticleBurst::DrawAll(scene, cam, view, *renderer_);
 }

@@ -61,7 +61,9 @@ public:
 
     struct Stats {
         int cameras = 0;
-        int camerasSkipped = 0;  ///< cameras not drawn: their texture is held but not shown
+        /// Cameras not drawn: their texture is held but not shown, or (the last of their target)
+        /// they clear no colour and see nothing.
+        int camerasSkipped = 0;
         int itemsDrawn = 0;
         int itemsCulled = 0;
         int shadowCasters = 0;  ///< meshes drawn into the shadow map
@@ -71,7 +73,8 @@ public:
 
 private:
     void DrawShadowMap(Scene& scene, const LightParams& light);
-    void DrawCamera(Scene& scene, Camera& cam, const LightParams& light);
+    /// `followed`: a camera drawn later draws into the same target.
+    void DrawCamera(Scene& scene, Camera& cam, const LightParams& light, bool followed);
     /// Whether the camera draws into a texture nobody has seen for the grace period.
     static bool ViewUnseen(const Scene& scene, const Camera& cam);
     // The steps of one camera's drawing, in order.

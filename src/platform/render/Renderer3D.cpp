@@ -309,7 +309,10 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     }
 
     GLbitfield clearMask = 0;
-    if (view.clearColor) {
+    // The sky covers every pixel the opaque items leave (all of a pixel's samples at the far
+    // plane), so under it a colour clear is never seen; with multisampling it costs about as
+    // much as a depth clear.
+    if (view.clearColor && !sky.on) {
         glClearColor(view.clear.r, view.clear.g, view.clear.b, view.clear.a);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         clearMask |= GL_COLOR_BUFFER_BIT;

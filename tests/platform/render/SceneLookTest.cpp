@@ -164,6 +164,43 @@ TEST_F(SceneLookTest, TheScreensMultisampledViewLandsOnTheScreen) {
     }
 }
 
+// A camera over the others that clears depth only (effects on a layer of their own) and sees
+// nothing now changes nothing; a camera drawn after it still finds the depth cleared, so what it
+// draws lands on top of the wall before it.
+TEST_F(SceneLookTest, AnEmptyDepthOnlyCameraStillClearsDepthForACameraAfterIt) {
+    constexpr int kEffectsLayer = 10, kLastLayer = 11;
+    Camera& main = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1));
+    main.cullingMask = ~((1 << kEffectsLayer) | (1 << kLastLayer));
+    MakeBox("Wall", Vec3(0, -2, 0), Vec3(4, 4, 0.2f), Color(1, 0, 0, 1), true);
+    Camera& effects = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1), CameraClear::DepthOnly);
+    effects.gameObject().SetTag("Untagged");
+    effects.depth = 1.f;
+    effects.cullingMask = 1 << kEffectsLayer;
+    struct Case {
+        bool cameraAfter;
+        glm::ivec4 centre;
+    };
+    for (const Case c : {Case{false, {255, 0, 0, 255}}, Case{true, {0, 255, 0, 255}}}) {
+        SCOPED_TRACE(c.cameraAfter);
+        if (c.cameraAfter) {
+            Camera& after = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1), CameraClear::Nothing);
+            after.gameObject().SetTag("Untagged");
+            after.depth = 2.f;
+            after.cullingMask = 1 << kLastLayer;
+            MeshRenderer& behind = MakeBox("Behind", Vec3(0, -0.5f, 2), Vec3(1, 1, 1), Color(0, 1, 0, 1), true);
+            behind.gameObject().SetLayer(kLastLayer);
+        }
+        for (const int samples : {4, 0}) {
+            SCOPED_TRACE(samples);
+            RenderQuality q;
+            q.samples = samples;
+            q.shadowMap = false;
+            render_->SetQuality(q);
+            EXPECT_EQ(Pixel(*Capture(), kSide / 2, kSide / 2), c.centre);
+        }
+    }
+}
+
 // A 2 m pillar on flat ground under a sun 45 degrees up in the east (+x) throws a 2 m shadow to
 // the west; north, south and east of it the ground is lit. Without the shadow map it is lit all
 // round.
