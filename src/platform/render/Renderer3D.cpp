@@ -186,15 +186,24 @@ void Renderer3D::BindTexture(const Texture* texture) {
     ++stats_.textureChanges;
 }
 
-Renderer3D::MeshProgram& Renderer3D::Program(bool lit, bool textured, bool flat) {
-    std::unique_ptr<MeshProgram>& program = mesh_[lit][textured][flat];
+Renderer3D::MeshProgram& Renderer3D::Program(const ProgramKind& k) {
+    std::unique_ptr<MeshProgram>& program = mesh_[k.lit][k.textured][k.flat][k.shadowed][k.nightLights];
     if (!program) {
-        const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") + (textured ? " textured" : "") +
-                                 (flat ? " flat" : "");
+        const std::string name = std::string("mesh ") + (k.lit ? "lit" : "unlit") + (k.textured ? " textured" : "") +
+                                 (k.flat ? " flat" : "") + (k.shadowed ? " shadowed" : "") +
+                                 (k.nightLights ? " night lights" : "");
         program = std::make_unique<MeshProgram>(
-            Shader(name, shaders3d::MeshVertex(flat), shaders3d::MeshFragment(lit, textured, flat)));
+            Shader(name, shaders3d::MeshVertex(k.flat),
+                   shaders3d::MeshFragment(k.lit, k.textured, k.flat, k.shadowed, k.nightLights)));
     }
     return *program;
+}
+
+Renderer3D::ProgramKind Renderer3D::KindOf(const DrawItem& item) const {
+    const bool lit = !item.material.unlit;
+    const bool nightLights = !points_.empty() || light_->rimColor != glm::vec3(0.0f);
+    return ProgramKind{lit, item.material.texture != nullptr, item.mesh->FlatAttributes(),
+                       lit && shadow_.depthTexture != 0, lit && nightLights};
 }
 
 void Renderer3D::SetViewUniforms(const MeshProgram& p) const {
@@ -302,8 +311,12 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     skyParams_ = &sky;
     for (auto& byTexture : mesh_) {
         for (auto& byFlat : byTexture) {
-            for (auto& program : byFlat) {
-                if (program) program->ready = false;
+            for (auto& byShadow : byFlat) {
+                for (auto& byNight : byShadow) {
+                    for (auto& program : byNight) {
+                        if (program) program->ready = false;
+                    }
+                }
             }
         }
     }
@@ -380,7 +393,7 @@ void Renderer3D::DrawItems(const std::vector<const DrawItem*>& items, bool trans
     const GpuMesh* boundMesh = nullptr;
     for (const DrawItem* item : items) {
         const Material3D& m = item->material;
-        MeshProgram& program = Program(!m.unlit, m.texture != nullptr, item->mesh->FlatAttributes());
+        MeshProgram& program = Program(KindOf(*item));
         UseProgram(program.shader.Program());
         if (!program.ready) {
             SetViewUniforms(program);
