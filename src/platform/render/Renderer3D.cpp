@@ -342,14 +342,24 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
         if (item.mesh == nullptr || item.mesh->Empty()) continue;
         (item.material.transparent ? transparent : opaque).push_back(&item);
     }
-    // Opaque order does not change the picture, so group by program, texture and cull state.
-    auto stateKey = [](const DrawItem* d) {
+    // Opaque order does not change the picture, so group by program, texture and cull state;
+    // inside a group near things come first and big ones (the ground) last, so the fragments
+    // they hide fail the depth test before they are shaded.
+    auto stateKey = [&](const DrawItem* d) {
+        const glm::vec3 lo = d->mesh->BoundsMin(), hi = d->mesh->BoundsMax();
+        const glm::vec3 center = glm::vec3(d->model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+        const float radius = glm::length(glm::vec3(d->model * glm::vec4((hi - lo) * 0.5f, 0.0f)));
+        const float depth = (view.view * glm::vec4(center, 1.0f)).z;
         return std::make_tuple(d->material.unlit, d->material.texture, d->mesh->FlatAttributes(),
-                               d->material.doubleSided, Mirrored(d->model), d->mesh);
+                               d->material.doubleSided, Mirrored(d->model), depth + radius);
     };
-    std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return std::less<>()(stateKey(a), stateKey(b));
-    });
+    using StateKey = decltype(stateKey(nullptr));
+    std::vector<std::pair<StateKey, const DrawItem*>> keyed;
+    keyed.reserve(opaque.size());
+    for (const DrawItem* d : opaque) keyed.emplace_back(stateKey(d), d);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    for (size_t i = 0; i < keyed.size(); ++i) opaque[i] = keyed[i].second;
     // Transparent items blend correctly only from far to near (by their bounds' centre).
     auto viewDepth = [&](const DrawItem* d) {
         const glm::vec3 center = (d->mesh->BoundsMin() + d->mesh->BoundsMax()) * 0.5f;
