@@ -139,6 +139,16 @@ void ParticleBurst::AppendBillboards(std::vector<Billboard>& out) const {
     }
 }
 
+bool ParticleBurst::AnyPlayingFor(const Scene& scene, const Camera& camera) {
+    const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
+    if (!registry) return false;
+    for (const ParticleBurst* p : registry->bursts()) {
+        const uint32_t layerBit = 1u << (static_cast<uint32_t>(p->gameObject().layer()) & 31u);
+        if (p->isShown() && p->isPlaying() && (static_cast<uint32_t>(camera.cullingMask) & layerBit) != 0) return true;
+    }
+    return false;
+}
+
 void ParticleBurst::DrawAll(Scene& scene, const Camera& camera, const ViewParams& view, Renderer3D& renderer) {
     const RenderRegistry* registry = scene.GetSystem<RenderRegistry>();
     if (!registry || registry->bursts().empty()) return;

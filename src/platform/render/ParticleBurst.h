@@ -60,6 +60,8 @@ public:
     Color ColorAt(float lifeShare) const;
     float SizeAt(float lifeShare) const;
 
+    /// Whether a shown burst the camera draws is playing.
+    static bool AnyPlayingFor(const Scene& scene, const Camera& camera);
     /// Draws every playing burst of the scene that the camera draws, into its view.
     static void DrawAll(Scene& scene, const Camera& camera, const ViewParams& view, Renderer3D& renderer);
 

@@ -81,6 +81,15 @@ void RenderSystem::EnableGl(int framebufferWidth, int framebufferHeight) {
     fbWidth_ = framebufferWidth;
     fbHeight_ = framebufferHeight;
     if (!renderer_) renderer_ = std::make_unique<Renderer3D>();
+    // A multisampled target resolves straight onto the screen only when both hold the same
+    // format; otherwise every frame goes through a texture, a second full-screen copy.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    RenderTarget::BindDefault();
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    screenFormat_ = alphaBits > 0 ? TextureFormat::RGBA8 : TextureFormat::RGB8;
 }
 
 void RenderSystem::SetQuality(const RenderQuality& q) {
@@ -109,7 +118,7 @@ RenderTarget* RenderSystem::ScreenTarget() {
     if (!screen_) {
         try {
             screen_ = std::make_unique<RenderTarget>(fbWidth_, fbHeight_,
-                                                     RenderTargetSettings{TextureFilter::Nearest, quality_.samples});
+                                                     RenderTargetSettings{TextureFilter::Nearest, quality_.samples, screenFormat_});
         } catch (const std::exception& e) {
             Log::Warning("no multisampling: {}", e.what());
             quality_.samples = 0;
@@ -148,12 +157,24 @@ void RenderSystem::OnRender(Scene& scene) {
     }
     DrawShadowMap(scene, light);
 
+    // With the automatic quality the first frame is drawn without multisampling: resolving
+    // samples takes shaders a software GL compiles at their first use (about a tenth of a
+    // second), and the first picture is on the screen that much sooner. The next frame has the
+    // full look (on any machine the same: replays still give the same pictures); a quality set
+    // by hand draws every frame as asked.
+    const int chosenSamples = quality_.samples;
+    const bool plainFirstFrame = !anyFrameDrawn_ && autoQuality_;
+    anyFrameDrawn_ = true;
+    if (plainFirstFrame) quality_.samples = 0;
+
     // The screen starts black each frame, so uncovered parts (bars beside a fitted viewport) stay
     // black whatever the cameras do. The clear waits for the first camera drawing to the screen:
     // one that clears all of it itself makes it needless (with multisampling a clear is costly).
     RenderTarget* screen = ScreenTarget();
     screenClearPending_ = true;
-    for (Camera* cam : Camera::allCameras(scene)) {
+    const std::vector<Camera*> cameras = Camera::allCameras(scene);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* cam = cameras[i];
         ++stats_.cameras;
         if (ViewUnseen(scene, *cam)) {
             RunPreCull(*cam);
@@ -161,7 +182,13 @@ void RenderSystem::OnRender(Scene& scene) {
             ++stats_.camerasSkipped;
             continue;
         }
-        DrawCamera(scene, *cam, light);
+        // Whether a camera drawn after this one draws into the same place (this one's depth
+        // clear then matters to it).
+        bool followed = false;
+        for (size_t j = i + 1; j < cameras.size() && !followed; ++j) {
+            followed = cameras[j]->targetTexture == cam->targetTexture;
+        }
+        DrawCamera(scene, *cam, light, followed);
     }
     if (screenClearPending_) ClearScreen();
     if (screen) {
@@ -171,6 +198,7 @@ void RenderSystem::OnRender(Scene& scene) {
     }
     glViewport(0, 0, fbWidth_, fbHeight_);
     if (drawUi) drawUi(scene);
+    if (plainFirstFrame) quality_.samples = chosenSamples;
 }
 
 void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
@@ -259,7 +287,7 @@ bool RenderSystem::ClearsWholeScreen(const Camera& cam) const {
            static_cast<int>(px.height) == fbHeight_;
 }
 
-void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light) {
+void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& light, bool followed) {
     RunPreCull(cam);
     if (!cam.targetTexture && screenClearPending_) {
         screenClearPending_ = false;
@@ -275,6 +303,13 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& cam, const LightParams& ligh
     const auto planes = cam.FrustumPlanes();
     GatherPointLights(scene, cam, planes, view.cameraPos, night);
     GatherItems(scene, cam, planes);
+    // A camera over the others (effects on a layer of their own) that sees nothing now and keeps
+    // no colour: its depth clear alone would change nothing anyone sees, and with multisampling
+    // a clear of the whole screen costs as much as drawing a good part of it.
+    if (!followed && items_.empty() && !view.clearColor && !ParticleBurst::AnyPlayingFor(scene, cam)) {
+        ++stats_.camerasSkipped;
+        return;
+    }
     renderer_->Draw(view, light, fog, sky, items_);
     ParticleBurst::DrawAll(scene, cam, view, *renderer_);
 }

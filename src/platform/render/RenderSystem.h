@@ -11,6 +11,7 @@
 #include "platform/math/Plane.h"
 #include "platform/render/FrameTimeWatch.h"
 #include "platform/render/RenderParams.h"
+#include "platform/render/Texture.h"
 
 namespace sq {
 
@@ -24,7 +25,8 @@ class ShadowMap;
 /// the UI on top. The 3D of cameras drawing to the screen goes through a multisampled target that
 /// is resolved onto the screen before the UI. Frames that run long (in real-time play, not in
 /// fixed-step replays, which must give the same pictures on any machine) switch to the low
-/// quality: no shadow map (blob shadows instead) and no multisampling. A camera drawing into a
+/// quality: no shadow map (blob shadows instead) and no multisampling; with the automatic quality
+/// the first frame is drawn without multisampling (it is on the screen sooner). A camera drawing into a
 /// render texture that UI images hold but none shows (a hidden live view) stops drawing a short
 /// while after it was last shown. Does nothing until a GL context is given.
 class RenderSystem : public SceneSystem {
@@ -60,7 +62,9 @@ public:
 
     struct Stats {
         int cameras = 0;
-        int camerasSkipped = 0;  ///< cameras not drawn: their texture is held but not shown
+        /// Cameras not drawn: their texture is held but not shown, or (the last of their target)
+        /// they clear no colour and see nothing.
+        int camerasSkipped = 0;
         int itemsDrawn = 0;
         int itemsCulled = 0;
         int shadowCasters = 0;  ///< meshes drawn into the shadow map
@@ -70,7 +74,8 @@ public:
 
 private:
     void DrawShadowMap(Scene& scene, const LightParams& light);
-    void DrawCamera(Scene& scene, Camera& cam, const LightParams& light);
+    /// `followed`: a camera drawn later draws into the same target.
+    void DrawCamera(Scene& scene, Camera& cam, const LightParams& light, bool followed);
     /// Whether the camera draws into a texture nobody has seen for the grace period.
     static bool ViewUnseen(const Scene& scene, const Camera& cam);
     // The steps of one camera's drawing, in order.
@@ -98,9 +103,11 @@ private:
     int fbWidth_ = 0, fbHeight_ = 0;
     std::unique_ptr<Renderer3D> renderer_;
     std::unique_ptr<RenderTarget> screen_;   // multisampled 3D of the screen's cameras
+    TextureFormat screenFormat_ = TextureFormat::RGBA8;  // the default framebuffer's colour
     std::unique_ptr<ShadowMap> shadowMap_;
     ShadowParams shadow_;
     bool screenClearPending_ = false;  // this frame's black screen clear is not done yet
+    bool anyFrameDrawn_ = false;       // a frame was drawn since the GL was given
     std::vector<DrawItem> items_;
     std::vector<PointLightParams> points_;
     RenderQuality quality_;

@@ -33,8 +33,8 @@ GLenum CheckComplete(const char* what, int width, int height) {
 }  // namespace
 
 RenderTarget::RenderTarget(int width, int height, const RenderTargetSettings& settings)
-    : color_(width, height, TextureFormat::RGBA8, nullptr,
-             TextureSettings{settings.filter, false, false}) {
+    : color_(width, height, settings.format == TextureFormat::RGB8 ? TextureFormat::RGB8 : TextureFormat::RGBA8,
+             nullptr, TextureSettings{settings.filter, false, false}) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(settings.samples, 0, maxSamples);
@@ -51,7 +51,9 @@ RenderTarget::RenderTarget(int width, int height, const RenderTargetSettings& se
         if (samples_ > 0) {
             glGenRenderbuffers(1, &samplesColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, samplesColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_,
+                                             color_.Format() == TextureFormat::RGB8 ? GL_RGB8 : GL_RGBA8, width,
+                                             height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                       samplesColor_);
         } else {

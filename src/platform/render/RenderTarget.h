@@ -12,9 +12,11 @@ namespace sq {
 struct RenderTargetSettings {
     TextureFilter filter = TextureFilter::Linear;  // how the colour texture is sampled
     int samples = 0;  // multisample anti-aliasing (4 is cheap on phones); 0 = off
+    // RGBA8, or RGB8 (what a screen without alpha holds: samples then resolve straight onto it).
+    TextureFormat format = TextureFormat::RGBA8;
 };
 
-// An offscreen framebuffer: RGBA8 colour texture plus a 24-bit depth renderbuffer, optionally
+// An offscreen framebuffer: an RGBA8 (or RGB8) colour texture plus a 24-bit depth renderbuffer, optionally
 // multisampled (drawn into sample buffers, resolved into the texture). Throws
 // std::runtime_error when the driver reports it incomplete.
 class RenderTarget {

@@ -186,15 +186,24 @@ void Renderer3D::BindTexture(const Texture* texture) {
     ++stats_.textureChanges;
 }
 
-Renderer3D::MeshProgram& Renderer3D::Program(bool lit, bool textured, bool flat) {
-    std::unique_ptr<MeshProgram>& program = mesh_[lit][textured][flat];
+Renderer3D::MeshProgram& Renderer3D::Program(const ProgramKind& k) {
+    std::unique_ptr<MeshProgram>& program = mesh_[k.lit][k.textured][k.flat][k.shadowed][k.nightLights];
     if (!program) {
-        const std::string name = std::string("mesh ") + (lit ? "lit" : "unlit") + (textured ? " textured" : "") +
-                                 (flat ? " flat" : "");
+        const std::string name = std::string("mesh ") + (k.lit ? "lit" : "unlit") + (k.textured ? " textured" : "") +
+                                 (k.flat ? " flat" : "") + (k.shadowed ? " shadowed" : "") +
+                                 (k.nightLights ? " night lights" : "");
         program = std::make_unique<MeshProgram>(
-            Shader(name, shaders3d::MeshVertex(flat), shaders3d::MeshFragment(lit, textured, flat)));
+            Shader(name, shaders3d::MeshVertex(k.flat),
+                   shaders3d::MeshFragment(k.lit, k.textured, k.flat, k.shadowed, k.nightLights)));
     }
     return *program;
+}
+
+Renderer3D::ProgramKind Renderer3D::KindOf(const DrawItem& item) const {
+    const bool lit = !item.material.unlit;
+    const bool nightLights = !points_.empty() || light_->rimColor != glm::vec3(0.0f);
+    return ProgramKind{lit, item.material.texture != nullptr, item.mesh->FlatAttributes(),
+                       lit && shadow_.depthTexture != 0, lit && nightLights};
 }
 
 void Renderer3D::SetViewUniforms(const MeshProgram& p) const {
@@ -302,14 +311,21 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
     skyParams_ = &sky;
     for (auto& byTexture : mesh_) {
         for (auto& byFlat : byTexture) {
-            for (auto& program : byFlat) {
-                if (program) program->ready = false;
+            for (auto& byShadow : byFlat) {
+                for (auto& byNight : byShadow) {
+                    for (auto& program : byNight) {
+                        if (program) program->ready = false;
+                    }
+                }
             }
         }
     }
 
     GLbitfield clearMask = 0;
-    if (view.clearColor) {
+    // The sky covers every pixel the opaque items leave (all of a pixel's samples at the far
+    // plane), so under it a colour clear is never seen; with multisampling it costs about as
+    // much as a depth clear.
+    if (view.clearColor && !sky.on) {
         glClearColor(view.clear.r, view.clear.g, view.clear.b, view.clear.a);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         clearMask |= GL_COLOR_BUFFER_BIT;
@@ -326,14 +342,24 @@ void Renderer3D::Draw(const ViewParams& view, const LightParams& light, const Fo
         if (item.mesh == nullptr || item.mesh->Empty()) continue;
         (item.material.transparent ? transparent : opaque).push_back(&item);
     }
-    // Opaque order does not change the picture, so group by program, texture and cull state.
-    auto stateKey = [](const DrawItem* d) {
+    // Opaque order does not change the picture, so group by program, texture and cull state;
+    // inside a group near things come first and big ones (the ground) last, so the fragments
+    // they hide fail the depth test before they are shaded.
+    auto stateKey = [&](const DrawItem* d) {
+        const glm::vec3 lo = d->mesh->BoundsMin(), hi = d->mesh->BoundsMax();
+        const glm::vec3 center = glm::vec3(d->model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+        const float radius = glm::length(glm::vec3(d->model * glm::vec4((hi - lo) * 0.5f, 0.0f)));
+        const float depth = (view.view * glm::vec4(center, 1.0f)).z;
         return std::make_tuple(d->material.unlit, d->material.texture, d->mesh->FlatAttributes(),
-                               d->material.doubleSided, Mirrored(d->model), d->mesh);
+                               d->material.doubleSided, Mirrored(d->model), depth + radius);
     };
-    std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return std::less<>()(stateKey(a), stateKey(b));
-    });
+    using StateKey = decltype(stateKey(nullptr));
+    std::vector<std::pair<StateKey, const DrawItem*>> keyed;
+    keyed.reserve(opaque.size());
+    for (const DrawItem* d : opaque) keyed.emplace_back(stateKey(d), d);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    for (size_t i = 0; i < keyed.size(); ++i) opaque[i] = keyed[i].second;
     // Transparent items blend correctly only from far to near (by their bounds' centre).
     auto viewDepth = [&](const DrawItem* d) {
         const glm::vec3 center = (d->mesh->BoundsMin() + d->mesh->BoundsMax()) * 0.5f;
@@ -377,7 +403,7 @@ void Renderer3D::DrawItems(const std::vector<const DrawItem*>& items, bool trans
     const GpuMesh* boundMesh = nullptr;
     for (const DrawItem* item : items) {
         const Material3D& m = item->material;
-        MeshProgram& program = Program(!m.unlit, m.texture != nullptr, item->mesh->FlatAttributes());
+        MeshProgram& program = Program(KindOf(*item));
         UseProgram(program.shader.Program());
         if (!program.ready) {
             SetViewUniforms(program);

@@ -84,12 +84,21 @@ private:
     void DrawItems(const std::vector<const DrawItem*>& items, bool transparent);
     void DrawSky();
 
-    // The mesh program of a kind, compiled when first drawn with (a scene uses few of the eight).
-    MeshProgram& Program(bool lit, bool textured, bool flat);
+    // What a mesh program is built for.
+    struct ProgramKind {
+        bool lit, textured, flat;
+        bool shadowed;     // reads the shadow map (lit ones, while there is one)
+        bool nightLights;  // point lights and the rim light (lit ones, while any shines)
+    };
+    // The mesh program of a kind, compiled when first drawn with (a scene uses few of them).
+    MeshProgram& Program(const ProgramKind& kind);
+    // The kind of program this item is drawn with in the current Draw call.
+    ProgramKind KindOf(const DrawItem& item) const;
 
-    // Mesh programs by [lit][textured][flat attributes]: untextured ones skip the texture
-    // fetch; flat ones take normal and colour from a triangle's provoking vertex.
-    std::unique_ptr<MeshProgram> mesh_[2][2][2];
+    // Mesh programs by [lit][textured][flat attributes][shadowed][night lights]: untextured
+    // ones skip the texture fetch; flat ones take normal and colour from a triangle's provoking
+    // vertex; the last two leave out what the view does not use.
+    std::unique_ptr<MeshProgram> mesh_[2][2][2][2][2];
     std::unique_ptr<SkyProgram> sky_;
     std::unique_ptr<BillboardProgram> billboard_;
     std::unique_ptr<DepthProgram> depth_;

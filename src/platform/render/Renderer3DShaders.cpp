@@ -78,10 +78,13 @@ out vec4 o_color;
 )";
 
 constexpr const char* kMeshFragmentBody = R"(
+// A software GL runs both sides of every branch, taken or not: what a view does not use (the
+// shadow map on a weak device, the lanterns and the moon's rim by day) is left out when the
+// program is built, not skipped at run time.
 const float kMinFogDirectionLength = 1e-4;  // closer points count as "at the camera"
 const float kShadowEdge = 0.9;  // of the map's half size: shadows fade out from here to its edge
 const float kRimPower = 3.0;    // how tightly the rim hugs the silhouette
-#ifdef LIT
+#ifdef SHADOWED
 // How much of the direct light reaches this point: four taps of the hardware's 2x2 comparison
 // filter, half a texel apart, give a soft 3x3-texel edge.
 float SunVisibility(vec3 n, float facing) {
@@ -114,9 +117,12 @@ void main() {
     if (!gl_FrontFacing) n = -n;  // a double-sided face is lit on the side we see
     float facing = dot(n, u_dirToLight);
     float diffuse = max(facing, 0.0);
+#ifdef SHADOWED
     if (diffuse > 0.0) diffuse *= SunVisibility(n, diffuse);
+#endif
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
     vec3 light = ambient + u_lightColor * diffuse;
+#ifdef NIGHT_LIGHTS
     for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
         if (i >= u_pointCount) break;  // by day there are none
         vec3 toLight = u_pointPos[i].xyz - v_worldPos;
@@ -134,6 +140,9 @@ void main() {
         float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), kRimPower) * (1.0 - clamp(n.y, 0.0, 1.0));
         rgb += u_rimColor * rim * (0.4 + 0.6 * albedo.rgb);
     }
+#else
+    vec3 rgb = albedo.rgb * light + u_emissive;
+#endif
 #else
     vec3 rgb = albedo.rgb + u_emissive;
 #endif
@@ -242,11 +251,13 @@ std::string FaceDefine(bool flat) { return flat ? "#define FACE flat\n" : "#defi
 
 std::string MeshVertex(bool flat) { return WithDefines(kMeshVertex, FaceDefine(flat)); }
 
-std::string MeshFragment(bool lit, bool textured, bool flat) {
+std::string MeshFragment(bool lit, bool textured, bool flat, bool shadowed, bool nightLights) {
     std::string source = std::string(kMeshFragmentHead) + kSkyFunction + kMeshFragmentBody;
     std::string defines = "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n" + FaceDefine(flat);
     if (lit) defines += "#define LIT 1\n";
     if (textured) defines += "#define TEXTURED 1\n";
+    if (lit && shadowed) defines += "#define SHADOWED 1\n";
+    if (lit && nightLights) defines += "#define NIGHT_LIGHTS 1\n";
     return WithDefines(std::move(source), defines);
 }
 

@@ -8,9 +8,11 @@ namespace sq::shaders3d {
 // Mesh vertex stage: world position, normal, colour and uv out; `flat`: normal and colour are
 // the provoking vertex's (GpuMesh::FlatAttributes).
 std::string MeshVertex(bool flat = false);
-// Mesh fragment stage, lit (Lambert + hemisphere ambient, the sun's shadow map, a few point
-// lights, a rim light) or unlit; both fog and emit. Untextured ones take no texture.
-std::string MeshFragment(bool lit, bool textured = true, bool flat = false);
+// Mesh fragment stage, lit (Lambert + hemisphere ambient, the sun's shadow map when `shadowed`,
+// a few point lights and a rim light with `nightLights`) or unlit; both fog and emit.
+// Untextured ones take no texture.
+std::string MeshFragment(bool lit, bool textured = true, bool flat = false, bool shadowed = true,
+                         bool nightLights = true);
 // Shadow pass: model positions into the light's clip space.
 std::string DepthVertex();
 // Shadow pass: writes depth only.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/render/GlError.h"
 
@@ -32,6 +34,38 @@ int MipLevels(int width, int height) {
 }
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// The next smaller mip level of tightly packed pixels: each texel the mean of the 2x2 it covers
+// (a side of odd length leaves its last row or column out).
+std::vector<uint8_t> HalfSize(const uint8_t* src, int width, int height, int channels, int& outWidth,
+                              int& outHeight) {
+    outWidth = std::max(1, width / 2);
+    outHeight = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) *
+                             static_cast<size_t>(channels));
+    for (int y = 0; y < outHeight; ++y) {
+        const int y0 = std::min(2 * y, height - 1);
+        const int y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < outWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1);
+            const int x1 = std::min(2 * x + 1, width - 1);
+            const auto at = [&](int px, int py) {
+                return src + (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) *
+                                 static_cast<size_t>(channels);
+            };
+            const uint8_t* a = at(x0, y0);
+            const uint8_t* b = at(x1, y0);
+            const uint8_t* c = at(x0, y1);
+            const uint8_t* d = at(x1, y1);
+            uint8_t* o = &out[(static_cast<size_t>(y) * static_cast<size_t>(outWidth) + static_cast<size_t>(x)) *
+                              static_cast<size_t>(channels)];
+            for (int k = 0; k < channels; ++k) {
+                o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -122,7 +156,26 @@ void Texture::Update(int x, int y, int width, int height, const void* pixels) {
     // Rows of RGB8 and R8 pixels are rarely 4-byte aligned.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, gl.format, GL_UNSIGNED_BYTE, pixels);
-    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps_) {
+        if (x == 0 && y == 0 && width == width_ && height == height_) {
+            // The smaller levels are made here: a software GL builds them by drawing, with shaders
+            // compiled for it first (a tenth of a second of start-up for a few UI pictures).
+            const int channels = Channels(format_);
+            std::vector<uint8_t> level;
+            const uint8_t* src = static_cast<const uint8_t*>(pixels);
+            int w = width_, h = height_;
+            for (int mip = 1; w > 1 || h > 1; ++mip) {
+                int nw = 0, nh = 0;
+                level = HalfSize(src, w, h, channels, nw, nh);
+                glTexSubImage2D(GL_TEXTURE_2D, mip, 0, 0, nw, nh, gl.format, GL_UNSIGNED_BYTE, level.data());
+                w = nw;
+                h = nh;
+                src = level.data();
+            }
+        } else {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
     ThrowOnGlError("Texture::Update");
 }
 

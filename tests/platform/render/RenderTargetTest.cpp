@@ -86,6 +86,35 @@ TEST_F(RenderTargetTest, MultisamplingSmoothsEdges) {
     }
 }
 
+// The two colour formats, with and without samples: what is drawn reaches the screen as drawn
+// (an RGB8 target is the one whose samples resolve straight onto a screen without alpha).
+TEST_F(RenderTargetTest, EveryFormatCopiesOntoTheScreen) {
+    struct Case {
+        TextureFormat format;
+        int samples;
+    };
+    for (const Case& c : {Case{TextureFormat::RGBA8, 0}, Case{TextureFormat::RGBA8, 4}, Case{TextureFormat::RGB8, 0},
+                          Case{TextureFormat::RGB8, 4}}) {
+        SCOPED_TRACE(testing::Message() << Texture::Channels(c.format) << " channels, " << c.samples << " samples");
+        RenderTarget target(16, 8, {TextureFilter::Nearest, c.samples, c.format});
+        EXPECT_EQ(target.ColorTexture().Format(), c.format);
+        EXPECT_EQ(target.Samples(), c.samples);
+        target.Bind();
+        ClearRows(16, 0, 4, {1, 0, 0, 1});
+        ClearRows(16, 4, 8, {0.2f, 0.4f, 0.6f, 1});
+        RenderTarget::BindDefault();
+        glViewport(0, 0, test::kWindowSidePx, test::kWindowSidePx);
+        ClearRows(test::kWindowSidePx, 0, test::kWindowSidePx, {0, 0, 0, 1});
+        target.CopyTo(0);
+        const PixelBuffer px = ReadFramebuffer(0, {0, 0, 16, 8}, 3);
+        EXPECT_TRUE(PixelNear(px, 5, 1, {255, 0, 0, 255}));
+        EXPECT_TRUE(PixelNear(px, 5, 6, {51, 102, 153, 255}));
+        // The target's own pixels read the same.
+        EXPECT_TRUE(PixelNear(target.ReadPixels(0, 0, 16, 8, 3), 12, 6, {51, 102, 153, 255}));
+    }
+    RenderTarget::BindDefault();
+}
+
 TEST_F(RenderTargetTest, BadRequestsThrowClearly) {
     RenderTarget target(8, 8);
     EXPECT_THROW(target.ReadPixels(4, 4, 8, 1, 4), std::invalid_argument);

@@ -141,6 +141,32 @@ TEST_F(SceneLookTest, TheCaptureOfAMultisampledViewHasBlendedEdges) {
     }
 }
 
+// With the automatic quality the very first frame is drawn without samples (it needs no
+// resolve, whose shaders a software GL compiles first); from the second on, edges are smooth.
+// (A quality set by hand holds from the first frame: the test above.)
+TEST_F(SceneLookTest, TheAutomaticQualitySmoothsEdgesFromTheSecondFrame) {
+    MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1));
+    MakeBox("RedBox", Vec3(0, -1, 0), Vec3(2, 2, 2), Color(1, 0, 0, 1), true, 30.f);
+    ASSERT_TRUE(render_->autoQuality());
+    for (const bool smooth : {false, true, true}) {
+        SCOPED_TRACE(smooth);
+        const auto picture = Capture();
+        int between = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const glm::ivec4 p = Pixel(*picture, x, y);
+                between += p != glm::ivec4(255, 0, 0, 255) && p != glm::ivec4(0, 0, 0, 255);
+            }
+        }
+        if (smooth) {
+            EXPECT_GT(between, kSide / 2);
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+    }
+    EXPECT_EQ(render_->quality().samples, RenderQuality().samples) << "the chosen quality is kept";
+}
+
 // Cameras drawing to the screen go through the multisampled target, which lands on the screen
 // resolved: the same picture as without it, edges aside.
 TEST_F(SceneLookTest, TheScreensMultisampledViewLandsOnTheScreen) {
@@ -161,6 +187,43 @@ TEST_F(SceneLookTest, TheScreensMultisampledViewLandsOnTheScreen) {
         EXPECT_EQ(glm::ivec4(centre[0], centre[1], centre[2], centre[3]), glm::ivec4(255, 0, 0, 255));
         const uint8_t* corner = px.At(1, 1);
         EXPECT_EQ(glm::ivec4(corner[0], corner[1], corner[2], corner[3]), glm::ivec4(0, 0, 0, 255));
+    }
+}
+
+// A camera over the others that clears depth only (effects on a layer of their own) and sees
+// nothing now changes nothing; a camera drawn after it still finds the depth cleared, so what it
+// draws lands on top of the wall before it.
+TEST_F(SceneLookTest, AnEmptyDepthOnlyCameraStillClearsDepthForACameraAfterIt) {
+    constexpr int kEffectsLayer = 10, kLastLayer = 11;
+    Camera& main = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1));
+    main.cullingMask = ~((1 << kEffectsLayer) | (1 << kLastLayer));
+    MakeBox("Wall", Vec3(0, -2, 0), Vec3(4, 4, 0.2f), Color(1, 0, 0, 1), true);
+    Camera& effects = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1), CameraClear::DepthOnly);
+    effects.gameObject().SetTag("Untagged");
+    effects.depth = 1.f;
+    effects.cullingMask = 1 << kEffectsLayer;
+    struct Case {
+        bool cameraAfter;
+        glm::ivec4 centre;
+    };
+    for (const Case c : {Case{false, {255, 0, 0, 255}}, Case{true, {0, 255, 0, 255}}}) {
+        SCOPED_TRACE(c.cameraAfter);
+        if (c.cameraAfter) {
+            Camera& after = MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1), CameraClear::Nothing);
+            after.gameObject().SetTag("Untagged");
+            after.depth = 2.f;
+            after.cullingMask = 1 << kLastLayer;
+            MeshRenderer& behind = MakeBox("Behind", Vec3(0, -0.5f, 2), Vec3(1, 1, 1), Color(0, 1, 0, 1), true);
+            behind.gameObject().SetLayer(kLastLayer);
+        }
+        for (const int samples : {4, 0}) {
+            SCOPED_TRACE(samples);
+            RenderQuality q;
+            q.samples = samples;
+            q.shadowMap = false;
+            render_->SetQuality(q);
+            EXPECT_EQ(Pixel(*Capture(), kSide / 2, kSide / 2), c.centre);
+        }
     }
 }
 

@@ -69,6 +69,37 @@ TEST_F(TextureTest, MipmapsGetAFullChain) {
     EXPECT_TRUE(texture.HasMipmaps());
 }
 
+// Reads one mip level of an RGBA8 texture back through a framebuffer.
+PixelBuffer ReadLevel(const Texture& texture, int level, int width, int height) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Id(), level);
+    PixelBuffer px{width, height, 4, std::vector<uint8_t>(static_cast<size_t>(width * height * 4))};
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    return px;
+}
+
+TEST_F(TextureTest, SmallerMipLevelsAverageTheLevelAbove) {
+    // 4x2: the left 2x2 block red and black, the right one white and blue (rows bottom first).
+    const std::vector<uint8_t> pixels = {
+        255, 0, 0, 255,  0, 0, 0, 255,  255, 255, 255, 255,  0, 0, 255, 255,
+        255, 0, 0, 255,  0, 0, 0, 255,  255, 255, 255, 0,    0, 0, 255, 255,
+    };
+    Texture texture(4, 2, TextureFormat::RGBA8, pixels.data(), {TextureFilter::Linear, true, false});
+    const PixelBuffer half = ReadLevel(texture, 1, 2, 1);
+    EXPECT_TRUE(PixelNear(half, 0, 0, {128, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(half, 1, 0, {128, 128, 255, 191}));
+    const PixelBuffer last = ReadLevel(texture, 2, 1, 1);
+    EXPECT_TRUE(PixelNear(last, 0, 0, {128, 64, 128, 223}));
+    // A whole new picture makes the chain again.
+    const std::vector<uint8_t> white(4 * 2 * 4, 255);
+    texture.Update(0, 0, 4, 2, white.data());
+    EXPECT_TRUE(PixelNear(ReadLevel(texture, 2, 1, 1), 0, 0, {255, 255, 255, 255}));
+}
+
 TEST_F(TextureTest, BadSizesAndRegionsThrow) {
     const uint8_t texel[4] = {};
     EXPECT_THROW(Texture(0, 4, TextureFormat::RGBA8, nullptr), std::invalid_argument);
