@@ -157,16 +157,6 @@ void RenderSystem::OnRender(Scene& scene) {
     }
     DrawShadowMap(scene, light);
 
-    // With the automatic quality the first frame is drawn without multisampling: resolving
-    // samples takes shaders a software GL compiles at their first use (about a tenth of a
-    // second), and the first picture is on the screen that much sooner. The next frame has the
-    // full look (on any machine the same: replays still give the same pictures); a quality set
-    // by hand draws every frame as asked.
-    const int chosenSamples = quality_.samples;
-    const bool plainFirstFrame = !anyFrameDrawn_ && autoQuality_;
-    anyFrameDrawn_ = true;
-    if (plainFirstFrame) quality_.samples = 0;
-
     // The screen starts black each frame, so uncovered parts (bars beside a fitted viewport) stay
     // black whatever the cameras do. The clear waits for the first camera drawing to the screen:
     // one that clears all of it itself makes it needless (with multisampling a clear is costly).
@@ -198,7 +188,6 @@ void RenderSystem::OnRender(Scene& scene) {
     }
     glViewport(0, 0, fbWidth_, fbHeight_);
     if (drawUi) drawUi(scene);
-    if (plainFirstFrame) quality_.samples = chosenSamples;
 }
 
 void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {

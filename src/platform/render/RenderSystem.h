@@ -25,8 +25,7 @@ class ShadowMap;
 /// the UI on top. The 3D of cameras drawing to the screen goes through a multisampled target that
 /// is resolved onto the screen before the UI. Frames that run long (in real-time play, not in
 /// fixed-step replays, which must give the same pictures on any machine) switch to the low
-/// quality: no shadow map (blob shadows instead) and no multisampling; with the automatic quality
-/// the first frame is drawn without multisampling (it is on the screen sooner). A camera drawing into a
+/// quality: no shadow map (blob shadows instead) and no multisampling. A camera drawing into a
 /// render texture that UI images hold but none shows (a hidden live view) stops drawing a short
 /// while after it was last shown. Does nothing until a GL context is given.
 class RenderSystem : public SceneSystem {
@@ -107,7 +106,6 @@ private:
     std::unique_ptr<ShadowMap> shadowMap_;
     ShadowParams shadow_;
     bool screenClearPending_ = false;  // this frame's black screen clear is not done yet
-    bool anyFrameDrawn_ = false;       // a frame was drawn since the GL was given
     std::vector<DrawItem> items_;
     std::vector<PointLightParams> points_;
     RenderQuality quality_;

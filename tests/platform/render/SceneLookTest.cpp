@@ -141,32 +141,6 @@ TEST_F(SceneLookTest, TheCaptureOfAMultisampledViewHasBlendedEdges) {
     }
 }
 
-// With the automatic quality the very first frame is drawn without samples (it needs no
-// resolve, whose shaders a software GL compiles first); from the second on, edges are smooth.
-// (A quality set by hand holds from the first frame: the test above.)
-TEST_F(SceneLookTest, TheAutomaticQualitySmoothsEdgesFromTheSecondFrame) {
-    MakeCamera(Vec3(0, 0, -4), Vec3(0, 0, 1));
-    MakeBox("RedBox", Vec3(0, -1, 0), Vec3(2, 2, 2), Color(1, 0, 0, 1), true, 30.f);
-    ASSERT_TRUE(render_->autoQuality());
-    for (const bool smooth : {false, true, true}) {
-        SCOPED_TRACE(smooth);
-        const auto picture = Capture();
-        int between = 0;
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                const glm::ivec4 p = Pixel(*picture, x, y);
-                between += p != glm::ivec4(255, 0, 0, 255) && p != glm::ivec4(0, 0, 0, 255);
-            }
-        }
-        if (smooth) {
-            EXPECT_GT(between, kSide / 2);
-        } else {
-            EXPECT_EQ(between, 0);
-        }
-    }
-    EXPECT_EQ(render_->quality().samples, RenderQuality().samples) << "the chosen quality is kept";
-}
-
 // Cameras drawing to the screen go through the multisampled target, which lands on the screen
 // resolved: the same picture as without it, edges aside.
 TEST_F(SceneLookTest, TheScreensMultisampledViewLandsOnTheScreen) {
