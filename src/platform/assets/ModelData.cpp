@@ -24,8 +24,23 @@ KeyPair FindKeys(const std::vector<float>& times, std::size_t keyCount, ModelAni
     if (t >= times[last]) {
         return {last, last, 0.0f};
     }
-    const auto after = std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(last) + 1, t);
-    const std::size_t second = static_cast<std::size_t>(after - times.begin());
+    // Clips are sampled at a steady rate, so where t falls among the keys is nearly always a
+    // division away; the search is kept for keys spaced unevenly. Either way `second` is the
+    // first key later than t (times rise strictly: the loader sees to it).
+    std::size_t second = 0;
+    const float spread = times[last] - times.front();
+    const std::size_t guess =
+        std::min(last - 1, static_cast<std::size_t>((t - times.front()) / spread * static_cast<float>(last)));
+    if (times[guess] <= t && t < times[guess + 1]) {
+        second = guess + 1;
+    } else if (guess + 2 <= last && times[guess + 1] <= t && t < times[guess + 2]) {
+        second = guess + 2;
+    } else if (guess >= 1 && times[guess - 1] <= t && t < times[guess]) {
+        second = guess;
+    } else {
+        const auto after = std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(last) + 1, t);
+        second = static_cast<std::size_t>(after - times.begin());
+    }
     const std::size_t first = second - 1;
     if (interpolation == ModelAnimInterpolation::Step) {
         return {first, first, 0.0f};

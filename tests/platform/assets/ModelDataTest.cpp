@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-
-#include <cmath>
+#include <vector>
 #include <limits>
 
 namespace sq {
@@ -63,6 +63,38 @@ TEST(ModelAnimSample, InterpolatesVectorsAndClampsToTheEnds)
         EXPECT_NEAR(value.x, c.expected.x, test::kVecTolerance) << "t=" << c.t;
         EXPECT_NEAR(value.y, c.expected.y, test::kVecTolerance) << "t=" << c.t;
         EXPECT_NEAR(value.z, c.expected.z, test::kVecTolerance) << "t=" << c.t;
+    }
+}
+
+// Where t falls among the keys, for steady and uneven spacing alike: every sample lies on the
+// segment of the two keys around it, found here by walking the keys one by one.
+TEST(ModelAnimSample, FindsTheKeysAroundTForAnySpacing)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> times;
+    };
+    std::vector<float> steady, bunched, uneven;
+    for (int i = 0; i <= 90; ++i) steady.push_back(0.25f + static_cast<float>(i) / 30.0f);
+    for (int i = 0; i < 40; ++i) bunched.push_back(0.01f * static_cast<float>(i));
+    bunched.push_back(100.0f);
+    for (int i = 0; i < 30; ++i) uneven.push_back(static_cast<float>(i * i) * 0.1f);
+    const Case cases[] = {{"steady", steady}, {"bunched then a gap", bunched}, {"growing gaps", uneven},
+                          {"two keys", {0.5f, 1.5f}}};
+    for (const Case& c : cases) {
+        ModelAnimChannel channel;
+        channel.path = ModelAnimPath::Translation;
+        channel.times = c.times;
+        for (std::size_t i = 0; i < c.times.size(); ++i) channel.vectors.push_back(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
+        const float from = c.times.front(), to = c.times.back();
+        for (int k = 0; k <= 997; ++k) {
+            const float t = from + (to - from) * static_cast<float>(k) / 997.0f;
+            std::size_t second = 1;
+            while (second + 1 < c.times.size() && c.times[second] <= t) ++second;
+            const float along = std::clamp((t - c.times[second - 1]) / (c.times[second] - c.times[second - 1]), 0.0f, 1.0f);
+            const float expected = static_cast<float>(second - 1) + along;
+            EXPECT_NEAR(SampleVector(channel, t).x, expected, 1e-3f) << c.name << " t=" << t;
+        }
     }
 }
 
