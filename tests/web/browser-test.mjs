@@ -11,10 +11,10 @@
 // Exits 1 on the first failed check, naming it.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { launch } from "./cdp.mjs";
+import { servePage } from "./serve.mjs";
 import { comparePngs, readPng } from "./png.mjs";
 
 const opts = { page: "build/web/app", native: "build/ci/app/snapquest", out: "build/web-test", only: "" };
@@ -29,21 +29,7 @@ function check(ok, what) {
 }
 
 // ---- a static server for the page ----
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-                ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png",
-                ".data": "application/octet-stream" };
-const root = path.resolve(opts.page);
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = path.join(root, rel.endsWith("/") ? rel + "index.html" : rel);
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404); res.end(); return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const { server, base } = await servePage(opts.page);
 
 // ---- the browser ----
 function findChromium() {

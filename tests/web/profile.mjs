@@ -8,24 +8,12 @@
 //   cmake --preset web -B build/web-profile -DSQ_WEB_PROFILING=ON && cmake --build build/web-profile
 // (then --page build/web-profile/app); the .cpuprofile file opens in Chrome's DevTools.
 import fs from "node:fs";
-import http from "node:http";
-import path from "node:path";
 import { launch } from "./cdp.mjs";
+import { servePage } from "./serve.mjs";
 
 const opts = { page: "build/web/app", top: "40", out: "" };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
-const root = path.resolve(opts.page);
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = path.join(root, rel.endsWith("/") ? rel + "index.html" : rel);
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404); res.end(); return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const { server, base } = await servePage(opts.page);
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await launch({ executablePath: process.env.CHROMIUM || "chromium", args, protocolTimeout: 3600000 });
@@ -39,7 +27,7 @@ try {
   await page.send("Profiler.start");
   const game = "--headless --no-render --script /assets/scripts/full-game.json --seed 1 " +
                "--fixed-step 0.016666666666666666 --out /out";
-  await page.goto(`http://127.0.0.1:${server.address().port}/?` + new URLSearchParams({ args: game }));
+  await page.goto(base + "?" + new URLSearchParams({ args: game }));
   await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 1800000, polling: 500 });
   ({ profile } = await page.send("Profiler.stop"));
   costLine = log.find((l) => l.includes("the game's work")) || "no frame cost line";

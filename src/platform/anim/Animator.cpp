@@ -15,6 +15,7 @@
 #include "platform/core/FieldJson.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ModelCache.h"
 
@@ -106,16 +107,6 @@ bool Constant(const ModelAnimChannel& ch) {
     return true;
 }
 
-// Asks the cache for the line holding p, to be written soon (a hint: nothing on compilers
-// without it, nor in the browser build).
-inline void PrefetchLine(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p, 1, 3);
-#else
-    (void)p;
-#endif
-}
-
 std::string FormatSeconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3g s", s);
@@ -166,14 +157,14 @@ void Animator::OnHidden() {
 }
 
 void Animator::PrefetchMembers() const {
-    PrefetchLine(&nodeTransforms_);
-    PrefetchLine(&bools_);
-    PrefetchLine(&current_);
+    PrefetchToWrite(&nodeTransforms_);
+    PrefetchToWrite(&bools_);
+    PrefetchToWrite(&current_);
 }
 
 void Animator::PrefetchBuffers() const {
-    PrefetchLine(nodeTransforms_.data());
-    PrefetchLine(bools_.data());
+    PrefetchToWrite(nodeTransforms_.data());
+    PrefetchToWrite(bools_.data());
 }
 
 void Animator::PrefetchNodes() const {
@@ -181,7 +172,7 @@ void Animator::PrefetchNodes() const {
     for (const BoundNode& bn : State(current_).nodes) {
         if (!bn.varies && !wholePose_) continue;
         // The pose fields and the version Changed() bumps share the transform's first lines.
-        if (const Transform* tr = nodeTransforms_[bn.node]) PrefetchLine(tr);
+        if (const Transform* tr = nodeTransforms_[bn.node]) PrefetchToWrite(tr);
     }
 }
 

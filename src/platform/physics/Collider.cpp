@@ -5,26 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sq {
-namespace {
-
-// Asks the cache for the line holding p, to be read and written soon (a hint: nothing on
-// compilers without it, nor in the browser build).
-inline void PrefetchLine(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p, 1, 3);
-#else
-    (void)p;
-#endif
-}
-
-constexpr size_t kCacheLine = 64;
-
-}  // namespace
 
 Collider::Collider() = default;
 
@@ -97,21 +83,21 @@ void Collider::SyncNow() {
 }
 
 void Collider::PrefetchFields() const {
-    PrefetchLine(&poseCache_);
-    PrefetchLine(&body_);
-    PrefetchLine(&shape_);
-    PrefetchLine(&rayMin_);
+    PrefetchToWrite(&poseCache_);
+    PrefetchToWrite(&body_);
+    PrefetchToWrite(&shape_);
+    PrefetchToWrite(&rayMin_);
 }
 
 void Collider::PrefetchBody() const {
-    PrefetchLine(poseCache_.data());
-    PrefetchLine(poseCache_.data() + poseCache_.size() - 1);
+    PrefetchToWrite(poseCache_.data());
+    PrefetchToWrite(poseCache_.data() + poseCache_.size() - 1);
     if (const btCollisionObject* b = body_.get()) {
         // Its world transform, written by the sync, sits in the first lines.
-        PrefetchLine(b);
-        PrefetchLine(reinterpret_cast<const char*>(b) + kCacheLine);
+        PrefetchToWrite(b);
+        PrefetchToWrite(reinterpret_cast<const char*>(b) + kCacheLine);
     }
-    if (const btCollisionShape* s = shape_.get()) PrefetchLine(s);
+    if (const btCollisionShape* s = shape_.get()) PrefetchToWrite(s);
 }
 
 bool Collider::RefreshPose(bool& chainChanged) {

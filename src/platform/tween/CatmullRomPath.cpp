@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/tween/Prefetch.h"
+#include "platform/core/Prefetch.h"
 
 namespace sq {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
-#include "platform/tween/Prefetch.h"
+#include "platform/core/Prefetch.h"
 #include "platform/tween/TweenCore.h"
 
 namespace sq {
@@ -32,7 +32,7 @@ void TweenSystem::OnTweens(Scene& scene) {
         if (i + kPrefetchTweenAhead < n) {
             const Entry& ahead = tweens_[i + kPrefetchTweenAhead];
             Prefetch(ahead.core.get());
-            Prefetch(reinterpret_cast<const char*>(ahead.core.get()) + 64);
+            Prefetch(reinterpret_cast<const char*>(ahead.core.get()) + kCacheLine);
             if (ahead.targetPose) Prefetch(ahead.targetPose);
         }
         if (i + kPrefetchTrackAhead < n) Prefetch(tweens_[i + kPrefetchTrackAhead].core->track());

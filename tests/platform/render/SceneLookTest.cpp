@@ -84,6 +84,13 @@ protected:
         l.color = kColorWhite;
         l.intensity = 0.6f;
     }
+    // Multisampling (0 = off) and the sun's shadow map for the frames that follow.
+    void SetLook(int samples, bool shadowMap) {
+        RenderQuality q;
+        q.samples = samples;
+        q.shadowMap = shadowMap;
+        render_->SetQuality(q);
+    }
     std::shared_ptr<Texture2D> Capture() {
         StepFrames(1);
         return ReadRenderTexture(*target_, Int2(kSide, kSide));
@@ -111,10 +118,7 @@ TEST_F(SceneLookTest, TheCaptureOfAMultisampledViewHasBlendedEdges) {
     };
     for (const Case c : {Case{4, true}, Case{0, false}, Case{4, true}}) {
         SCOPED_TRACE(c.samples);
-        RenderQuality q;
-        q.samples = c.samples;
-        q.shadowMap = false;
-        render_->SetQuality(q);
+        SetLook(c.samples, false);
         const auto picture = Capture();
         int red = 0, black = 0, between = 0;
         for (int y = 0; y < kSide; ++y) {
@@ -150,10 +154,7 @@ TEST_F(SceneLookTest, TheScreensMultisampledViewLandsOnTheScreen) {
     MakeBox("RedBox", Vec3(0, -1, 0), Vec3(2, 2, 2), Color(1, 0, 0, 1), true, 30.f);
     for (const int samples : {4, 0}) {
         SCOPED_TRACE(samples);
-        RenderQuality q;
-        q.samples = samples;
-        q.shadowMap = false;
-        render_->SetQuality(q);
+        SetLook(samples, false);
         StepFrames(1);
         const auto fb = gl_->DrawableSizePx();
         const PixelBuffer px = ReadFramebuffer(0, glm::ivec4(0, 0, fb.x, fb.y), 4);
@@ -192,10 +193,7 @@ TEST_F(SceneLookTest, AnEmptyDepthOnlyCameraStillClearsDepthForACameraAfterIt) {
         }
         for (const int samples : {4, 0}) {
             SCOPED_TRACE(samples);
-            RenderQuality q;
-            q.samples = samples;
-            q.shadowMap = false;
-            render_->SetQuality(q);
+            SetLook(samples, false);
             EXPECT_EQ(Pixel(*Capture(), kSide / 2, kSide / 2), c.centre);
         }
     }
@@ -224,10 +222,7 @@ TEST_F(SceneLookTest, TheSunsShadowLandsWhereItsDirectionPutsIt) {
     };
     for (const bool shadowMap : {true, false}) {
         SCOPED_TRACE(shadowMap ? "shadow map" : "no shadow map");
-        RenderQuality q;
-        q.samples = 0;
-        q.shadowMap = shadowMap;
-        render_->SetQuality(q);
+        SetLook(0, shadowMap);
         const auto picture = Capture();
         const glm::ivec2 litPx = At(cam, Vec3(0, 0, 3.f));
         const int lit = Pixel(*picture, litPx.x, litPx.y).g;
@@ -254,10 +249,7 @@ TEST_F(SceneLookTest, ABlobShadowShowsOnlyWithoutTheShadowMap) {
     blob.shadowFallback = true;
     for (const bool shadowMap : {false, true}) {
         SCOPED_TRACE(shadowMap ? "shadow map" : "no shadow map");
-        RenderQuality q;
-        q.samples = 0;
-        q.shadowMap = shadowMap;
-        render_->SetQuality(q);
+        SetLook(0, shadowMap);
         const auto picture = Capture();
         const glm::ivec2 px = At(cam, Vec3(2, 0, 0));
         EXPECT_EQ(Pixel(*picture, px.x, px.y).r, shadowMap ? 255 : 0);
@@ -275,10 +267,7 @@ TEST_F(SceneLookTest, ANightLanternLightsTheGroundRoundItOnlyAtNight) {
     lamp.transform().SetPosition(Vec3(-2, 1, 0));
     PointLight& light = *lamp.AddComponent<PointLight>();
     light.range = 3.f;
-    RenderQuality q;
-    q.samples = 0;
-    q.shadowMap = false;
-    render_->SetQuality(q);
+    SetLook(0, false);
     struct Case {
         const char* when;
         float exposure;
@@ -308,10 +297,7 @@ TEST_F(SceneLookTest, ANightLanternLightsTheGroundRoundItOnlyAtNight) {
 TEST_F(SceneLookTest, AViewHeldOnlyByHiddenImagesStopsDrawingUntilShown) {
     const Camera& cam = MakeCamera(Vec3(0, 12, 0), Vec3(0, -1, 0));
     MeshRenderer& box = MakeBox("RedBox", Vec3(-3, 0, 0), Vec3(2, 1, 2), Color(1, 0, 0, 1), true);
-    RenderQuality q;
-    q.samples = 0;
-    q.shadowMap = false;
-    render_->SetQuality(q);
+    SetLook(0, false);
     const int graceFrames = static_cast<int>(std::ceil(RenderSystem::kHiddenViewGraceSeconds / step()));
     auto redAt = [&](const Texture2D& picture, Vec3 world) {
         const glm::ivec2 px = At(cam, world);
