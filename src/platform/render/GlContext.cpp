@@ -33,6 +33,12 @@ void PinDriverLibrariesForLeakReports() {}
 
 constexpr const char* kOffscreenDriver = "offscreen";
 constexpr int kColorBits = 8;   // per channel: RGBA8 back buffer, matches our PNG captures
+// A headless back buffer keeps an alpha channel: the multisampled screen target takes the back
+// buffer's format (so it can resolve straight onto it), and with alpha that is the format of the
+// cameras' render textures too. A software GL builds its programs per target format, so the
+// photo camera's view then reuses the programs of the main view instead of building its own at
+// the first frame. A window keeps no alpha: a compositor could show it through.
+constexpr int kHeadlessAlphaBits = 8;
 constexpr int kDepthBits = 24;  // enough for a 0.1..500 m meadow without visible z-fighting
 constexpr int kMaxWindowSidePx = 16384;  // beyond any real display; catches garbage sizes early
 
@@ -110,6 +116,7 @@ GlContext::GlContext(const GlContextSettings& settings) : headless_(settings.hea
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, kColorBits);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, kColorBits);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, kColorBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, headless_ ? kHeadlessAlphaBits : 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);

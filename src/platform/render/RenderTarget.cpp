@@ -5,7 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "platform/render/SampleResolve.h"
 #include "platform/render/Screenshot.h"
+
+#ifndef __EMSCRIPTEN__
+#include <GLES3/gl31.h>
+#endif
 
 namespace sq {
 
@@ -48,15 +53,18 @@ RenderTarget::RenderTarget(int width, int height, const RenderTargetSettings& se
                                          height);
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        if (samples_ > 0) {
+        const GLenum samplesFormat = color_.Format() == TextureFormat::RGB8 ? GL_RGB8 : GL_RGBA8;
+        if (samples_ > 0 && SampleResolve::Supported()) {
+            // Samples in a texture, which our own resolve program reads (see SampleResolve).
+            samplesInTexture_ = MakeSampleTexture(samplesFormat, width, height);
+        }
+        if (samples_ > 0 && !samplesInTexture_) {
             glGenRenderbuffers(1, &samplesColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, samplesColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_,
-                                             color_.Format() == TextureFormat::RGB8 ? GL_RGB8 : GL_RGBA8, width,
-                                             height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, samplesFormat, width, height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                       samplesColor_);
-        } else {
+        } else if (samples_ == 0) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    color_.Id(), 0);
         }
@@ -79,6 +87,25 @@ RenderTarget::RenderTarget(int width, int height, const RenderTargetSettings& se
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+bool RenderTarget::MakeSampleTexture([[maybe_unused]] GLenum format, [[maybe_unused]] int width,
+                                     [[maybe_unused]] int height) {
+#ifndef __EMSCRIPTEN__
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenTextures(1, &samplesColor_);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, samplesColor_);
+    glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, format, width, height, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    if (glGetError() == GL_NO_ERROR) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, samplesColor_, 0);
+        return true;
+    }
+    glDeleteTextures(1, &samplesColor_);  // not for this count or format: a renderbuffer then
+    samplesColor_ = 0;
+#endif
+    return false;
+}
+
 RenderTarget::~RenderTarget() { Release(); }
 
 RenderTarget::RenderTarget(RenderTarget&& other) noexcept
@@ -88,6 +115,7 @@ RenderTarget::RenderTarget(RenderTarget&& other) noexcept
       samplesColor_(std::exchange(other.samplesColor_, 0)),
       resolveFbo_(std::exchange(other.resolveFbo_, 0)),
       samples_(std::exchange(other.samples_, 0)),
+      samplesInTexture_(std::exchange(other.samplesInTexture_, false)),
       generation_(other.generation_) {}
 
 RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
@@ -99,6 +127,7 @@ RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
         samplesColor_ = std::exchange(other.samplesColor_, 0);
         resolveFbo_ = std::exchange(other.resolveFbo_, 0);
         samples_ = std::exchange(other.samples_, 0);
+        samplesInTexture_ = std::exchange(other.samplesInTexture_, false);
         generation_ = other.generation_;
     }
     return *this;
@@ -112,7 +141,13 @@ void RenderTarget::Release() {
     if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
     if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
     if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
-    if (samplesColor_ != 0) glDeleteRenderbuffers(1, &samplesColor_);
+    if (samplesColor_ != 0) {
+        if (samplesInTexture_) {
+            glDeleteTextures(1, &samplesColor_);
+        } else {
+            glDeleteRenderbuffers(1, &samplesColor_);
+        }
+    }
     fbo_ = resolveFbo_ = depth_ = samplesColor_ = 0;
 }
 
@@ -126,6 +161,12 @@ void RenderTarget::Resolve() const {
     GLint read = 0, draw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    if (samplesInTexture_) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        SampleResolve::Draw(samplesColor_, samples_, {Width(), Height()});
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     // The scissor test clips blits too; a resolve must cover everything.
@@ -139,6 +180,12 @@ void RenderTarget::Resolve() const {
 }
 
 void RenderTarget::CopyTo(GLuint framebuffer) const {
+    if (samplesInTexture_) {
+        // The program writes any colour format: straight onto the other framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        SampleResolve::Draw(samplesColor_, samples_, {Width(), Height()});
+        return;
+    }
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     // Samples resolve straight onto the other framebuffer when the driver takes that (same

@@ -56,6 +56,9 @@ public:
 
 private:
     void Release();
+    // Multisampled colour as a texture (for SampleResolve), attached to the bound framebuffer;
+    // false when the driver refuses it.
+    bool MakeSampleTexture(GLenum format, int width, int height);
 
     Texture color_;
     GLuint depth_ = 0;
@@ -63,6 +66,7 @@ private:
     GLuint samplesColor_ = 0;  // multisampled colour, only with samples
     GLuint resolveFbo_ = 0;    // the texture's own framebuffer, only with samples
     int samples_ = 0;
+    bool samplesInTexture_ = false;  // samplesColor_ is a texture resolved by SampleResolve, else a renderbuffer
     enum class DirectCopy { Untried, Yes, No };
     mutable DirectCopy directCopy_ = DirectCopy::Untried;  // samples straight onto another target
     uint64_t generation_ = GlGeneration();  // the context these names belong to

@@ -101,6 +101,11 @@ void Shader::Release() {
 
 void Shader::Use() const { glUseProgram(program_); }
 
+void Shader::Forget() {
+    program_ = 0;
+    locations_.clear();
+}
+
 GLint Shader::Location(const std::string& uniform) const {
     const auto found = locations_.find(uniform);
     if (found != locations_.end()) return found->second;

@@ -26,6 +26,9 @@ public:
 
     // Makes this the current program.
     void Use() const;
+    // Lets go of the program without deleting it: for a context that is gone, whose names a new
+    // context may hand out again.
+    void Forget();
     // The name given at construction (shown in errors).
     const std::string& Name() const { return name_; }
     // GL program object.

@@ -30,6 +30,11 @@ TEST(GlContext, HeadlessContextIsGles3WithDepthAtTheAskedSize) {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                           GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     EXPECT_GE(depthBits, 24);
+    // With alpha the screen's multisampled target has the render textures' format, so their
+    // views share the driver's programs.
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    EXPECT_EQ(alphaBits, 8);
     EXPECT_EQ(context.MsaaSamples(), settings.msaaSamples) << "llvmpipe offers 4x";
     context.Swap();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
