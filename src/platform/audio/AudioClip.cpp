@@ -216,8 +216,17 @@ void AudioClip::Check(const std::vector<std::uint8_t>& bytes, std::string_view p
 
 std::shared_ptr<AudioClip> AudioClip::Time(const std::vector<std::uint8_t>& bytes, std::string_view path) {
     Check(bytes, path);
-    const std::optional<double> length = Sniff(bytes) == SoundFormat::Wav ? WavLength(bytes) : OggLength(bytes);
-    if (!length) return Decode(bytes, path);
+    const SoundFormat format = Sniff(bytes);
+    const std::optional<double> length = format == SoundFormat::Wav ? WavLength(bytes) : OggLength(bytes);
+    if (!length || bytes.size() > static_cast<size_t>(INT_MAX)) return Decode(bytes, path);
+    if (format == SoundFormat::Ogg) {
+        // The pages are whole, but a damaged Vorbis setup (its codebooks) shows only to a
+        // decoder: the mixer's music reader takes the headers in, and decodes no sound.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+        if (!music) throw AssetError(path, BadOgg(Mix_GetError()));
+        Mix_FreeMusic(music);
+    }
     return std::shared_ptr<AudioClip>(new AudioClip(std::string(path), nullptr, *length));
 }
 

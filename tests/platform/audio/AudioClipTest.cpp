@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,21 @@ TEST_F(AudioClipTest, TimingLeavesWhatTheHeaderCannotTellToTheDecoder) {
             EXPECT_TRUE(timedHasSamples);
         }
     }
+}
+
+// The inputs that once broke a sound loader are refused by the header reading as by decoding.
+TEST_F(AudioClipTest, TimingRefusesTheSoundsThatOnceBrokeTheLoader) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SQ_SOUND_FUZZ_FIXTURES)) {
+        const std::string path = "sounds/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++seen;
+        EXPECT_THROW(AudioClip::Decode(bytes, path), AssetError);
+        EXPECT_THROW(AudioClip::Time(bytes, path), AssetError);
+    }
+    ASSERT_GT(seen, 0) << "no fixtures under " << SQ_SOUND_FUZZ_FIXTURES;
 }
 
 TEST_F(AudioClipTest, IsLoadedOncePerPath) {
