@@ -115,6 +115,27 @@ std::string FormatSeconds(double s) {
 
 }  // namespace
 
+// The first varying channel of the nodes when all varying channels share its key times, key
+// count and interpolation (so one key search serves them all); else null.
+const ModelAnimChannel* Animator::SharedKeys(const std::vector<BoundNode>& nodes) {
+    const ModelAnimChannel* shared = nullptr;
+    for (const BoundNode& bn : nodes) {
+        const std::pair<const ModelAnimChannel*, bool> channels[] = {
+            {bn.translation, bn.translationConstant}, {bn.rotation, bn.rotationConstant}, {bn.scale, bn.scaleConstant}};
+        for (const auto& [ch, constant] : channels) {
+            if (!ch || constant) continue;
+            if (AnimKeyCount(*ch) == 0) return nullptr;
+            if (!shared) {
+                shared = ch;
+            } else if (ch->interpolation != shared->interpolation || AnimKeyCount(*ch) != AnimKeyCount(*shared) ||
+                       (ch->times.data() != shared->times.data() && ch->times != shared->times)) {
+                return nullptr;
+            }
+        }
+    }
+    return shared;
+}
+
 void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller)
         .Operation("Play", &Animator::PlayState)
@@ -353,6 +374,7 @@ bool Animator::BindModel(const AssetRoot& root, const AnimationController& ctrl)
             bn.varies = (bn.translation && !bn.translationConstant) || (bn.rotation && !bn.rotationConstant) ||
                         (bn.scale && !bn.scaleConstant);
         }
+        b.sharedKeys = SharedKeys(b.nodes);
         for (const AnimationClipEvent& ev : def.events) {
             double t = ev.time;
             if (t > b.length + kTimeSlack) {
@@ -601,19 +623,24 @@ void Animator::SamplePose() {
         explicit Writing(bool& f) : flag(f) { flag = true; }
         ~Writing() { flag = false; }
     } writing(writing_);
+    const ModelAnimChannel* shared = b.sharedKeys;
+    const ModelAnimKeys keys =
+        shared ? FindAnimKeys(shared->times, AnimKeyCount(*shared), shared->interpolation, at) : ModelAnimKeys{};
+    const auto vector = [&](const ModelAnimChannel& ch) { return shared ? SampleVector(ch, keys) : SampleVector(ch, at); };
+    const auto rotation = [&](const ModelAnimChannel& ch) {
+        return shared ? SampleRotation(ch, keys) : SampleRotation(ch, at);
+    };
     for (const BoundNode& bn : b.nodes) {
         if (!whole && !bn.varies) continue;
         Transform* tr = nodeTransforms_[bn.node];
         if (!tr) continue;
         if (bn.translation) {
-            tr->SetLocalPosition(bn.translationConstant ? bn.translation->vectors.front()
-                                                        : SampleVector(*bn.translation, at));
+            tr->SetLocalPosition(bn.translationConstant ? bn.translation->vectors.front() : vector(*bn.translation));
         }
         if (bn.rotation) {
-            tr->SetLocalRotation(bn.rotationConstant ? bn.rotation->rotations.front()
-                                                     : SampleRotation(*bn.rotation, at));
+            tr->SetLocalRotation(bn.rotationConstant ? bn.rotation->rotations.front() : rotation(*bn.rotation));
         }
-        if (bn.scale) tr->SetLocalScale(bn.scaleConstant ? bn.scale->vectors.front() : SampleVector(*bn.scale, at));
+        if (bn.scale) tr->SetLocalScale(bn.scaleConstant ? bn.scale->vectors.front() : vector(*bn.scale));
     }
 }
 

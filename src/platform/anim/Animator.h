@@ -123,6 +123,9 @@ private:
         double length = 0.0;             // clip seconds
         std::vector<double> eventTimes;  // per event, clamped into the clip
         std::vector<BoundNode> nodes;
+        // Set when every channel that varies has the same key times (as clips sampled at one
+        // rate do): the pose then finds its keys once, among this channel's, for all of them.
+        const ModelAnimChannel* sharedKeys = nullptr;
     };
     // A model node's object. The plain pointer is checked against the reference again only when
     // the scene has marked objects for destroy since the last check. The transforms of the
@@ -153,6 +156,7 @@ private:
                                                                 const ModelAsset& model,
                                                                 std::vector<BoundState> made);
     const BoundState& State(int index) const { return (*states_)[static_cast<size_t>(index)]; }
+    static const ModelAnimChannel* SharedKeys(const std::vector<BoundNode>& nodes);
     void EnsureBound();
     void Bind();
     bool BindModel(const AssetRoot& root, const AnimationController& ctrl);

@@ -49,7 +49,11 @@ ContentRuntime::ContentRuntime(const AssetRoot& assets, bool dummyAudio, bool dr
     AudioSystem& audio = AudioSystem::Instance();
     audio.SetAssetRoot(&assets);
     AudioSettings as;
-    if (dummyAudio) as.driver = "dummy";
+    if (dummyAudio) {
+        // Nobody hears a headless run: its sounds are timed from their headers, not decoded.
+        as.driver = "dummy";
+        as.decode = false;
+    }
     audio.Open(as);
     AnimationSystem::SetAssetRoot(&assets);
     UiAssets::SetRoot(&assets);

@@ -8,14 +8,39 @@ namespace sq {
 
 namespace {
 
-// The two keys around t and how far t is from the first to the second (0..1).
-struct KeyPair {
-    std::size_t first = 0;
-    std::size_t second = 0;
-    float along = 0.0f;
-};
+// cos(half of 30 degrees): keys closer than a 30-degree turn are blended linearly; over such a
+// turn a normalised lerp strays from the arc by under 0.04 degrees (measured), which no one sees.
+constexpr float kNlerpMinDot = 0.96592583f;
 
-KeyPair FindKeys(const std::vector<float>& times, std::size_t keyCount, ModelAnimInterpolation interpolation, float t)
+} // namespace
+
+glm::mat4 ModelTransform::Matrix() const
+{
+    return glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+int ModelData::FindNode(std::string_view name) const
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const ModelAnimation* ModelData::FindAnimation(std::string_view name) const
+{
+    for (const ModelAnimation& animation : animations) {
+        if (animation.name == name) {
+            return &animation;
+        }
+    }
+    return nullptr;
+}
+
+ModelAnimKeys FindAnimKeys(const std::vector<float>& times, std::size_t keyCount, ModelAnimInterpolation interpolation,
+                           float t)
 {
     const std::size_t last = std::min(times.size(), keyCount) - 1;
     if (!(t > times.front())) { // also catches NaN: a clip sampled at NaN shows its first key
@@ -49,35 +74,10 @@ KeyPair FindKeys(const std::vector<float>& times, std::size_t keyCount, ModelAni
     return {first, second, span > 0.0f ? (t - times[first]) / span : 1.0f};
 }
 
-// cos(half of 30 degrees): keys closer than a 30-degree turn are blended linearly; over such a
-// turn a normalised lerp strays from the arc by under 0.04 degrees (measured), which no one sees.
-constexpr float kNlerpMinDot = 0.96592583f;
-
-} // namespace
-
-glm::mat4 ModelTransform::Matrix() const
+std::size_t AnimKeyCount(const ModelAnimChannel& channel)
 {
-    return glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
-}
-
-int ModelData::FindNode(std::string_view name) const
-{
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-const ModelAnimation* ModelData::FindAnimation(std::string_view name) const
-{
-    for (const ModelAnimation& animation : animations) {
-        if (animation.name == name) {
-            return &animation;
-        }
-    }
-    return nullptr;
+    const std::size_t values = channel.path == ModelAnimPath::Rotation ? channel.rotations.size() : channel.vectors.size();
+    return std::min(channel.times.size(), values);
 }
 
 glm::vec3 SampleVector(const ModelAnimChannel& channel, float t)
@@ -85,7 +85,11 @@ glm::vec3 SampleVector(const ModelAnimChannel& channel, float t)
     if (channel.times.empty() || channel.vectors.empty()) {
         return channel.path == ModelAnimPath::Scale ? glm::vec3(1.0f) : glm::vec3(0.0f);
     }
-    const KeyPair keys = FindKeys(channel.times, channel.vectors.size(), channel.interpolation, t);
+    return SampleVector(channel, FindAnimKeys(channel.times, channel.vectors.size(), channel.interpolation, t));
+}
+
+glm::vec3 SampleVector(const ModelAnimChannel& channel, const ModelAnimKeys& keys)
+{
     return glm::mix(channel.vectors[keys.first], channel.vectors[keys.second], keys.along);
 }
 
@@ -94,7 +98,11 @@ glm::quat SampleRotation(const ModelAnimChannel& channel, float t)
     if (channel.times.empty() || channel.rotations.empty()) {
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     }
-    const KeyPair keys = FindKeys(channel.times, channel.rotations.size(), channel.interpolation, t);
+    return SampleRotation(channel, FindAnimKeys(channel.times, channel.rotations.size(), channel.interpolation, t));
+}
+
+glm::quat SampleRotation(const ModelAnimChannel& channel, const ModelAnimKeys& keys)
+{
     if (keys.first == keys.second) {
         return channel.rotations[keys.first];
     }

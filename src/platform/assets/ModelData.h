@@ -133,6 +133,22 @@ struct ModelData {
     const ModelAnimation* FindAnimation(std::string_view name) const;
 };
 
+// The two keys of a channel around a time and how far the time is from the first to the second
+// (0..1). Channels with the same key times share them: a pose finds them once for all of those.
+struct ModelAnimKeys {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    float along = 0.0f;
+};
+
+// The keys around time t (seconds) among the first keyCount of `times` (at least one),
+// clamped to the first and last key.
+ModelAnimKeys FindAnimKeys(const std::vector<float>& times, std::size_t keyCount,
+                           ModelAnimInterpolation interpolation, float t);
+
+// A channel's key count as the samplers use it: its times, or its values where fewer.
+std::size_t AnimKeyCount(const ModelAnimChannel& channel);
+
 // A translation or scale channel's value at time t (seconds), clamped to the first and last key;
 // the property's identity when the channel holds no vector keys.
 glm::vec3 SampleVector(const ModelAnimChannel& channel, float t);
@@ -140,6 +156,11 @@ glm::vec3 SampleVector(const ModelAnimChannel& channel, float t);
 // A rotation channel's value at time t (seconds), clamped to the ends, spherically interpolated the
 // short way; identity when the channel holds no rotation keys.
 glm::quat SampleRotation(const ModelAnimChannel& channel, float t);
+
+// The same between keys already found (FindAnimKeys over this channel's times and key count);
+// the channel holds keys of its kind.
+glm::vec3 SampleVector(const ModelAnimChannel& channel, const ModelAnimKeys& keys);
+glm::quat SampleRotation(const ModelAnimChannel& channel, const ModelAnimKeys& keys);
 
 // Writes the channel's value at time t into the property of `pose` that it drives.
 void Sample(const ModelAnimChannel& channel, float t, ModelTransform& pose);

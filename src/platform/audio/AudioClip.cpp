@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,92 @@ void CheckOgg(const std::vector<std::uint8_t>& bytes, std::string_view path) {
     }
 }
 
+// A plain PCM WAV's length from its format and data chunks (the file has passed CheckWav).
+// Nothing for an encoding the mixer would have to decode to count its samples.
+std::optional<double> WavLength(const std::vector<std::uint8_t>& bytes) {
+    constexpr size_t kChunkHeader = 8;
+    constexpr uint16_t kPcm = 1;
+    constexpr uint16_t kMaxChannels = 8;  // what SDL converts from
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t frameBytes = 0;
+    size_t at = 12;
+    while (at + kChunkHeader <= bytes.size()) {
+        const std::uint8_t* chunk = bytes.data() + at;
+        const uint32_t size = Le32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            const std::uint8_t* f = chunk + kChunkHeader;
+            const uint16_t bits = Le16(f + 14);
+            channels = Le16(f + 2);
+            rate = Le32(f + 4);
+            frameBytes = Le16(f + 12);
+            const bool plain = Le16(f) == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+                               channels <= kMaxChannels && frameBytes == channels * (bits / 8);
+            if (!plain) return std::nullopt;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (frameBytes == 0 || rate == 0) return std::nullopt;
+            const uint32_t frames = size / frameBytes;
+            if (frames == 0) return std::nullopt;
+            return static_cast<double>(frames) / rate;
+        }
+        at += kChunkHeader + size + (size & 1u);
+    }
+    return std::nullopt;
+}
+
+bool IsVorbisHeader(const std::uint8_t* packet, size_t bytes, std::uint8_t type) {
+    return bytes >= 7 && packet[0] == type && std::memcmp(packet + 1, "vorbis", 6) == 0;
+}
+
+// An Ogg Vorbis stream's length from its headers and its last page's sample position (the file
+// has passed CheckOgg). Nothing unless it is one stream with all three Vorbis headers where
+// encoders put them: anything else is left to the decoder to judge.
+std::optional<double> OggLength(const std::vector<std::uint8_t>& bytes) {
+    constexpr size_t kPageHeader = 27;
+    constexpr std::uint8_t kBeginningOfStream = 0x02;
+    constexpr size_t kIdentificationBytes = 30;
+    constexpr uint8_t kFullSegment = 255;  // a segment this long continues the packet
+    const std::uint8_t* first = bytes.data();
+    const uint32_t serial = Le32(first + 14);
+    uint32_t rate = 0;
+    uint64_t lastGranule = 0;
+    int page = 0;
+    for (size_t at = 0; at < bytes.size(); ++page) {
+        const std::uint8_t* p = bytes.data() + at;
+        const size_t segments = p[26];
+        const std::uint8_t* lacing = p + kPageHeader;
+        const std::uint8_t* body = lacing + segments;
+        size_t bodyBytes = 0;
+        for (size_t i = 0; i < segments; ++i) bodyBytes += lacing[i];
+        if (Le32(p + 14) != serial) return std::nullopt;  // chained or multiplexed streams
+        if (page == 0) {
+            if ((p[5] & kBeginningOfStream) == 0 || bodyBytes < kIdentificationBytes ||
+                !IsVorbisHeader(body, bodyBytes, 1) || Le32(body + 7) != 0 || body[11] == 0 || (body[29] & 1u) == 0) {
+                return std::nullopt;
+            }
+            rate = Le32(body + 12);
+            if (rate == 0) return std::nullopt;
+        } else if (page == 1) {
+            // The comment header, and the setup header right after it when it starts here.
+            if (!IsVorbisHeader(body, bodyBytes, 3)) return std::nullopt;
+            size_t comment = 0;
+            size_t i = 0;
+            while (i < segments && lacing[i] == kFullSegment) comment += lacing[i++];
+            if (i == segments) return std::nullopt;
+            comment += lacing[i];
+            if (!IsVorbisHeader(body + comment, bodyBytes - comment, 5)) return std::nullopt;
+        }
+        lastGranule = 0;
+        for (int b = 7; b >= 0; --b) lastGranule = (lastGranule << 8) | p[6 + b];
+        at += kPageHeader + segments + bodyBytes;
+    }
+    // The last page's position is the stream's sample count; -1 (no packet ends there) or one
+    // past what a signed 64-bit position holds says nothing.
+    constexpr uint64_t kNoPosition = ~uint64_t{0};
+    if (page < 3 || lastGranule == 0 || lastGranule >= (kNoPosition >> 1)) return std::nullopt;
+    return static_cast<double>(lastGranule) / rate;
+}
+
 }  // namespace
 
 void AudioClip::Check(const std::vector<std::uint8_t>& bytes, std::string_view path) {
@@ -125,6 +212,22 @@ void AudioClip::Check(const std::vector<std::uint8_t>& bytes, std::string_view p
     }
     if (bytes.empty()) throw AssetError(path, "is empty (0 bytes): not a WAV (RIFF/WAVE) or Ogg Vorbis file");
     throw AssetError(path, "is not a WAV (RIFF/WAVE) or Ogg Vorbis file; the game plays .wav and .ogg/.oga sounds");
+}
+
+std::shared_ptr<AudioClip> AudioClip::Time(const std::vector<std::uint8_t>& bytes, std::string_view path) {
+    Check(bytes, path);
+    const SoundFormat format = Sniff(bytes);
+    const std::optional<double> length = format == SoundFormat::Wav ? WavLength(bytes) : OggLength(bytes);
+    if (!length || bytes.size() > static_cast<size_t>(INT_MAX)) return Decode(bytes, path);
+    if (format == SoundFormat::Ogg) {
+        // The pages are whole, but a damaged Vorbis setup (its codebooks) shows only to a
+        // decoder: the mixer's music reader takes the headers in, and decodes no sound.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+        if (!music) throw AssetError(path, BadOgg(Mix_GetError()));
+        Mix_FreeMusic(music);
+    }
+    return std::shared_ptr<AudioClip>(new AudioClip(std::string(path), nullptr, *length));
 }
 
 AudioClip::AudioClip(std::string path, Mix_Chunk* chunk, double length)

@@ -22,6 +22,12 @@ public:
     /// Checks a sound file's structure without decoding it (WAV chunks, Ogg pages to a closed
     /// stream); throws AssetError naming the path and what is wrong. Load does this first.
     static void Check(const std::vector<std::uint8_t>& bytes, std::string_view path);
+    /// For a run nobody hears (the mixer must be open): checks the file as Check does, has an
+    /// Ogg file's Vorbis headers read by the mixer's music reader, and times the sound from its
+    /// header (a plain PCM WAV's sample count, an Ogg Vorbis stream's last sample position), with
+    /// no samples decoded (chunk() is null). A sound whose header can't tell its length that way
+    /// (compressed WAV encodings, chained Ogg streams) is decoded as Decode does.
+    static std::shared_ptr<AudioClip> Time(const std::vector<std::uint8_t>& bytes, std::string_view path);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -31,7 +37,7 @@ public:
     const std::string& path() const { return path_; }
     /// Length in seconds.
     double length() const { return length_; }
-    /// The decoded samples, for the mixer.
+    /// The decoded samples, for the mixer; null for a clip that is only timed (see Time).
     Mix_Chunk* chunk() const { return chunk_; }
 
 private:

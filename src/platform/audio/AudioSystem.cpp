@@ -63,6 +63,7 @@ bool AudioSystem::TryOpen(const std::string& driver, std::string& failure) {
 
 bool AudioSystem::Open(const AudioSettings& settings) {
     if (output_ != AudioOutput::Closed) return mixing();
+    decode_ = settings.decode;
     std::string failure;
     if (TryOpen(settings.driver, failure)) {
         output_ = AudioOutput::Open;
@@ -97,6 +98,7 @@ void AudioSystem::Close() {
     clips_.clear();
     failed_.clear();
     driver_.clear();
+    decode_ = true;
     output_ = AudioOutput::Closed;
     warnedCut_ = false;
     warnedFull_ = false;
@@ -127,7 +129,8 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view path) {
             clips_.emplace(key, nullptr);
             return nullptr;
         }
-        std::shared_ptr<const AudioClip> clip = AudioClip::Load(*root_, path);
+        std::shared_ptr<const AudioClip> clip =
+            decode_ ? AudioClip::Load(*root_, path) : AudioClip::Time(root_->ReadBytes(path), path);
         clips_.emplace(key, clip);
         return clip;
     } catch (const AssetError& e) {
@@ -187,7 +190,11 @@ AudioVoice AudioSystem::Start(std::shared_ptr<const AudioClip> clip, bool loop, 
     // A channel our clock has finished may still be playing its last few milliseconds (or a cut
     // effect); playing on it replaces that sound.
     Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, clip->chunk(), loop ? -1 : 0) < 0) {
+    if (!clip->chunk()) {
+        // Only timed (nobody listens): whatever the channel still played stops, as a new sound
+        // on it would stop it.
+        Mix_HaltChannel(channel);
+    } else if (Mix_PlayChannel(channel, clip->chunk(), loop ? -1 : 0) < 0) {
         Log::Error("Can't play the sound {} ({})", clip->path(), Mix_GetError());
         slot = Slot{};
         return {};

@@ -30,6 +30,10 @@ struct AudioSettings {
     std::string driver;
     /// When no device opens, play silently through SDL's dummy driver instead of not at all.
     bool fallbackToDummy = true;
+    /// Off for a run nobody hears (headless): each sound is timed from its file's header and not
+    /// decoded, and voices are tracked without feeding the mixer. Lengths, playing state and
+    /// channels are the same; only the sound itself is not there to hear.
+    bool decode = true;
 };
 
 /// What the audio output is doing.
@@ -117,6 +121,7 @@ private:
 
     AudioOutput output_ = AudioOutput::Closed;
     std::string driver_;
+    bool decode_ = true;
     const AssetRoot* root_ = nullptr;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
     std::unordered_map<std::string, AssetError> failed_;  // a broken file is read once

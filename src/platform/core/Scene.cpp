@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 
 namespace sq {
 namespace {
@@ -20,6 +21,9 @@ constexpr int kMaxFirstFramePasses = 16;
 constexpr int kMaxTeardownPasses = 8;
 // First frame of a scene without a measured previous frame: one frame at 60 Hz.
 constexpr double kFirstFrameStep = 1.0 / 60.0;
+// Components a phase asks the memory for ahead of the one it calls: a flock's components lie all
+// over the heap, and each call would otherwise first wait for its component's flags and fields.
+constexpr size_t kPhaseAhead = 4;
 }  // namespace
 
 struct PhaseOrder {
@@ -415,6 +419,11 @@ void Scene::RunPhase(PhaseList& list, const char* what, Fn fn) {
     // Components registered during the phase wait in `pending` until the next phase run.
     const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPhaseAhead < n) {
+            const Component* ahead = list.items[i + kPhaseAhead];
+            Prefetch(ahead);
+            Prefetch(reinterpret_cast<const char*>(ahead) + kCacheLine);
+        }
         Component* c = list.items[i];
         if (!c->shown_ || !c->started_ || c->marked_) continue;
         Guarded(c, what, [&] { fn(*c); });

@@ -104,6 +104,16 @@ std::string ProbeModelGltf() {
                                                       {{"input", 2}, {"output", 3}, {"interpolation", "LINEAR"}}})},
                             {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
                                                       {{"sampler", 1}, {"target", {{"node", 1}, {"path", "scale"}}}}})}},
+                           {{"name", "Stretch"},
+                            {"samplers", json::array({{{"input", 0}, {"output", 1}, {"interpolation", "LINEAR"}},
+                                                      {{"input", 0}, {"output", 3}, {"interpolation", "LINEAR"}}})},
+                            {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
+                                                      {{"sampler", 1}, {"target", {{"node", 1}, {"path", "scale"}}}}})}},
+                           {{"name", "Drift"},
+                            {"samplers", json::array({{{"input", 0}, {"output", 1}, {"interpolation", "LINEAR"}},
+                                                      {{"input", 2}, {"output", 3}, {"interpolation", "LINEAR"}}})},
+                            {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
+                                                      {{"sampler", 1}, {"target", {{"node", 1}, {"path", "scale"}}}}})}},
                        })},
     };
     return doc.dump(1);

@@ -43,7 +43,9 @@ private:
 
 /// The probe model's nodes: "Rig" (the root) with the child "Arm". Its clips animate Arm:
 /// "Move" (1 s) translates it from (0, 0, 0) to (0, 2, 0); "Short" (0.5 s) scales it from 1 to 3;
-/// "Hold" (1 s) keeps it at (0, 5, 0) (two equal keys) while scaling it as "Short" does.
+/// "Hold" (1 s) keeps it at (0, 5, 0) (two equal keys) while scaling it as "Short" does;
+/// "Stretch" (1 s) moves it as "Move" and scales it from 1 to 3 on the same key times; "Drift"
+/// (1 s) moves it as "Move" and scales it as "Short", on key times of its own.
 std::string ProbeModelGltf();
 
 class AnimFixture : public SceneFixture {

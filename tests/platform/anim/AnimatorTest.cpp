@@ -65,6 +65,30 @@ TEST_F(AnimatorTest, ClipSamplingMovesTheNodeAlongItsLinearKeys) {
     EXPECT_EQ(Errors() + Warnings(), 0) << LogText();
 }
 
+// Channels on the same key times and channels on times of their own each follow their own keys.
+TEST_F(AnimatorTest, ChannelsFollowTheirKeysWhetherTheyShareKeyTimesOrNot) {
+    SetStep(kExactStep);
+    Animator& a = Spawn(R"({"states": [{"name": "Stretch", "clip": "Stretch"}, {"name": "Drift", "clip": "Drift"}]})");
+    ASSERT_TRUE(a.ready()) << LogText();
+    const struct {
+        const char* state;
+        int frames;  // 1/8 s each, from the state's start
+        float y;
+        float scale;
+    } cases[] = {
+        {"Stretch", 2, 0.5f, 1.5f}, {"Stretch", 4, 1.f, 2.f}, {"Stretch", 6, 1.5f, 2.5f}, {"Stretch", 9, 2.f, 3.f},
+        {"Drift", 2, 0.5f, 2.f},    {"Drift", 3, 0.75f, 2.5f}, {"Drift", 6, 1.5f, 3.f},   {"Drift", 9, 2.f, 3.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " after " + std::to_string(c.frames) + " frames");
+        PlayNamed(a, c.state);
+        StepFrames(c.frames);
+        EXPECT_EQ(ArmPosition(), Vec3(0.f, c.y, 0.f));
+        EXPECT_EQ(ArmScale(), Vec3(c.scale));
+    }
+    EXPECT_EQ(Errors() + Warnings(), 0) << LogText();
+}
+
 TEST_F(AnimatorTest, PlayByIdSwitchesAtOnceAndRestartsTheClipAtZero) {
     SetStep(kExactStep);
     Animator& a = Spawn(R"({"states": [{"name": "Rise", "clip": "Move"},

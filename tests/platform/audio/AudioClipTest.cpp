@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,79 @@ TEST_F(AudioClipTest, LoadsWavAndOggWithTheLengthOfTheFile) {
         EXPECT_GT(clip->length(), 0.05);
     }
     EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+// A run nobody hears times its sounds from their headers: the length the mixer's decoding gives
+// (within a resampled sound's trimmed tail), and no samples.
+TEST_F(AudioClipTest, TimedClipsHaveTheDecodedLengthAndNoSamples) {
+    constexpr double kToleranceS = 0.001;
+    for (const char* path : {test::kButton, test::kPictureOut, test::kMusic, test::kShutter, test::kComplete}) {
+        SCOPED_TRACE(path);
+        const std::vector<std::uint8_t> bytes = root().ReadBytes(path);
+        const std::shared_ptr<AudioClip> decoded = AudioClip::Decode(bytes, path);
+        const std::shared_ptr<AudioClip> timed = AudioClip::Time(bytes, path);
+        EXPECT_EQ(timed->path(), path);
+        EXPECT_EQ(timed->chunk(), nullptr);
+        EXPECT_NEAR(timed->length(), decoded->length(), kToleranceS);
+    }
+}
+
+// A header that does not say the length plainly (another encoding, a second stream) leaves the
+// clip to the decoder, which gives it samples or refuses it as ever.
+TEST_F(AudioClipTest, TimingLeavesWhatTheHeaderCannotTellToTheDecoder) {
+    std::vector<std::uint8_t> chained = root().ReadBytes(test::kComplete);
+    // The last page of another stream: no longer one Vorbis stream from first page to last.
+    size_t last = 0;
+    for (size_t at = 0; at + 4 <= chained.size(); ++at) {
+        if (std::memcmp(chained.data() + at, "OggS", 4) == 0) last = at;
+    }
+    ASSERT_GT(last, 0u);
+    chained[last + 14] ^= 0x5a;
+    std::vector<std::uint8_t> unspaced = root().ReadBytes(test::kButton);
+    unspaced[32] = 3;  // bytes per frame: 3 for a 16-bit mono PCM file is not plain PCM
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"another stream's last page", chained},
+        {"an odd frame size", unspaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string decodedVerdict = "(loaded)";
+        std::string timedVerdict = "(loaded)";
+        bool timedHasSamples = false;
+        try {
+            AudioClip::Decode(c.bytes, "sounds/odd.oga");
+        } catch (const AssetError& e) {
+            decodedVerdict = e.what();
+        }
+        try {
+            timedHasSamples = AudioClip::Time(c.bytes, "sounds/odd.oga")->chunk() != nullptr;
+        } catch (const AssetError& e) {
+            timedVerdict = e.what();
+        }
+        EXPECT_EQ(timedVerdict, decodedVerdict);
+        if (timedVerdict == "(loaded)") {
+            EXPECT_TRUE(timedHasSamples);
+        }
+    }
+}
+
+// The inputs that once broke a sound loader are refused by the header reading as by decoding.
+TEST_F(AudioClipTest, TimingRefusesTheSoundsThatOnceBrokeTheLoader) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SQ_SOUND_FUZZ_FIXTURES)) {
+        const std::string path = "sounds/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++seen;
+        EXPECT_THROW(AudioClip::Decode(bytes, path), AssetError);
+        EXPECT_THROW(AudioClip::Time(bytes, path), AssetError);
+    }
+    ASSERT_GT(seen, 0) << "no fixtures under " << SQ_SOUND_FUZZ_FIXTURES;
 }
 
 TEST_F(AudioClipTest, IsLoadedOncePerPath) {
@@ -95,25 +172,30 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesAreErrorsNamingThePath) {
         if (!c.bytes.empty()) dir.Write(c.path, c.bytes);
     }
     const AssetRoot temp(dir.Path());
-    audio().SetAssetRoot(&temp);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        // Asked twice: a broken file stays broken (and is not read again).
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                audio().Clip(c.path);
-                ADD_FAILURE() << "loaded a bad file";
-            } catch (const AssetError& e) {
-                EXPECT_EQ(e.Path(), c.path);
-                EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-                EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    // Decoded for a listener, and only timed for a run nobody hears: the same verdicts.
+    for (const bool decode : {true, false}) {
+        SCOPED_TRACE(decode ? "decoded" : "timed");
+        ASSERT_TRUE(Reopen(AudioSettings{"", true, decode}));
+        audio().SetAssetRoot(&temp);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            // Asked twice: a broken file stays broken (and is not read again).
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    audio().Clip(c.path);
+                    ADD_FAILURE() << "loaded a bad file";
+                } catch (const AssetError& e) {
+                    EXPECT_EQ(e.Path(), c.path);
+                    EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+                    EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+                }
             }
+            // The load-time check reports the same problem.
+            EXPECT_NE(audio().ClipProblem(c.path).value_or("").find(c.expected), std::string::npos);
         }
-        // The load-time check reports the same problem.
-        EXPECT_NE(audio().ClipProblem(c.path).value_or("").find(c.expected), std::string::npos);
+        audio().SetAssetRoot(&root());
+        EXPECT_EQ(audio().ClipProblem(test::kButton), std::nullopt);
     }
-    audio().SetAssetRoot(&root());
-    EXPECT_EQ(audio().ClipProblem(test::kButton), std::nullopt);
 }
 
 // Real sounds cut short or emptied (a broken copy, a failed download) are refused at load, with
@@ -143,9 +225,12 @@ TEST_F(AudioClipTest, DamagedCopiesOfRealSoundsAreFoundWithOrWithoutOutput) {
     test::TempDir dir;
     for (const Case& c : cases) dir.Write(c.path, c.bytes);
     const AssetRoot temp(dir.Path());
-    for (const bool output : {true, false}) {
-        SCOPED_TRACE(output ? "mixing" : "no output");
-        if (!output) {
+    enum class Output { Mixing, Timed, None };
+    for (const Output output : {Output::Mixing, Output::Timed, Output::None}) {
+        SCOPED_TRACE(output == Output::Mixing ? "mixing" : output == Output::Timed ? "timed" : "no output");
+        if (output == Output::Timed) {
+            ASSERT_TRUE(Reopen(AudioSettings{"", true, false}));
+        } else if (output == Output::None) {
             ASSERT_FALSE(Reopen(AudioSettings{"no-such-driver", false}));
         }
         audio().SetAssetRoot(&temp);

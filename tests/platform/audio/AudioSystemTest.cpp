@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AudioTestSupport.h"
 #include "platform/assets/AssetError.h"
@@ -108,6 +109,54 @@ TEST_F(AudioSystemTest, WithNoOutputASoundFileIsCheckedOnceUntilTheOutputCloses)
     Reopen(AudioSettings{kNoSuchDriver, false});
     EXPECT_THROW(audio().Clip(test::kButton), AssetError);
     audio().SetAssetRoot(&root());
+}
+
+// A run nobody hears only times its sounds: the sources see the same playing state and times as
+// with the sounds decoded, and the mixer is handed nothing.
+TEST_F(AudioSystemTest, ATimedOutputPlaysLikeADecodedOneWithoutFeedingTheMixer) {
+    struct Seen {
+        bool clipPlaying;
+        int oneShots;
+        double time;
+        int busy;
+    };
+    auto play = [&](bool decode, int& mixerChannels) {
+        EXPECT_TRUE(Reopen(AudioSettings{"", true, decode}));
+        AudioSource& s = MakeSource(decode ? "Decoded" : "Timed");
+        s.clip = test::kPictureOut;
+        s.Play();
+        s.PlayOneShot(test::kShutter);
+        s.PlayOneShot(test::kButton);
+        mixerChannels = test::MixerChannelsPlaying();
+        std::vector<Seen> seen;
+        const double now = scene().time().realtime();
+        for (const double at : {0.05, 0.2, 0.5, 1.0}) {
+            StepSeconds(at - (scene().time().realtime() - now));
+            seen.push_back({s.isClipPlaying(), s.oneShotsPlaying(), s.time(), audio().BusyChannels(scene().time().realtime())});
+        }
+        s.Stop();
+        return seen;
+    };
+    int decodedChannels = 0;
+    int timedChannels = 0;
+    const std::vector<Seen> decoded = play(true, decodedChannels);
+    const std::vector<Seen> timed = play(false, timedChannels);
+    EXPECT_EQ(decodedChannels, 3);
+    EXPECT_EQ(timedChannels, 0);
+    ASSERT_EQ(timed.size(), decoded.size());
+    for (size_t i = 0; i < timed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(timed[i].clipPlaying, decoded[i].clipPlaying);
+        EXPECT_EQ(timed[i].oneShots, decoded[i].oneShots);
+        EXPECT_NEAR(timed[i].time, decoded[i].time, 1e-9);
+        EXPECT_EQ(timed[i].busy, decoded[i].busy);
+    }
+    // The states seen change on the way: the button ends first, then the picture, then the shutter.
+    EXPECT_EQ(decoded.front().oneShots, 2);
+    EXPECT_TRUE(decoded[1].clipPlaying);
+    EXPECT_FALSE(decoded[2].clipPlaying);
+    EXPECT_EQ(decoded.back().busy, 0);
+    EXPECT_EQ(Errors(), 0) << LogText();
 }
 
 TEST_F(AudioSystemTest, StaleVoicesAreHarmless) {
