@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
