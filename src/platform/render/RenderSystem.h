@@ -22,7 +22,9 @@ class RenderTarget;
 class ShadowMap;
 
 /// Draws the scene in the frame's render phase: the sun's shadow map (fitted to the main camera's
-/// view), then every shown camera in depth order (into the screen or its render texture), then
+/// view; the casters that stand still are kept in a map of their own, redrawn only when one of
+/// them moves or the light's view changes, and the moving ones are drawn over it), then every
+/// shown camera in depth order (into the screen or its render texture), then
 /// the UI on top. The 3D of cameras drawing to the screen goes through a multisampled target that
 /// is resolved onto the screen before the UI. Frames that run long (in real-time play, not in
 /// fixed-step replays, which must give the same pictures on any machine) switch to the low
