@@ -2,7 +2,8 @@
 // and the process's peak memory (VmHWM) as a counter. With rendering on, "quality" 1 is the full
 // look (sun shadow map, 4x multisampling), 0 the low quality that slow devices fall back to, 2
 // multisampling alone and 3 the shadow map alone;
-// "casters" counts the meshes drawn into the shadow map, "cameras_drawn" the cameras that drew
+// "casters" counts the meshes in the shadow map, "casters_drawn" those of the last frame drawn
+// afresh (the ones standing still are kept in a map of their own), "cameras_drawn" the cameras that drew
 // (the photo camera stops while its live view is hidden). Wall time is the whole frame (Mesa's
 // llvmpipe rasterises on threads of its own; each frame is finished before the next); CPU time is the main thread's.
 #include <benchmark/benchmark.h>
@@ -96,6 +97,7 @@ void BM_MeadowFrame(benchmark::State& state) {
     state.counters["peak_MiB"] = PeakMemoryMiB();
     state.counters["drawn"] = rs.lastStats().itemsDrawn;
     state.counters["casters"] = rs.lastStats().shadowCasters;
+    state.counters["casters_drawn"] = rs.lastStats().shadowCastersDrawn;
     state.counters["cameras_drawn"] = rs.lastStats().cameras - rs.lastStats().camerasSkipped;
 }
 BENCHMARK(BM_MeadowFrame)

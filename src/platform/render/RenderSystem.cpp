@@ -35,6 +35,9 @@ constexpr float kMinCasterSize = 0.4f;
 // (sine of its height) counts as this high, so a grazing sun doesn't sweep boxes to infinity.
 constexpr float kShadowSweepSlack = 1.f;
 constexpr float kMinSunHeight = 0.3f;
+// Texels round a moving caster's box that are taken back from the kept map before it is drawn
+// again (its edges, the filter's reach).
+constexpr int kMoverAreaPad = 2;
 
 const std::vector<MeshRenderer*>& Renderers(const Scene& scene) {
     static const std::vector<MeshRenderer*> kNone;
@@ -190,30 +193,46 @@ void RenderSystem::OnRender(Scene& scene) {
     if (drawUi) drawUi(scene);
 }
 
+bool RenderSystem::MakeShadowMaps() {
+    for (std::unique_ptr<ShadowMap>* map : {&shadowMap_, &keptShadow_}) {
+        if (*map && ((*map)->generation() != GlGeneration() || (*map)->Size() != quality_.shadowMapSize)) {
+            map->reset();
+        }
+    }
+    if (shadowMap_ && keptShadow_) return true;
+    casterCache_.Forget();
+    liveMatchesKept_ = false;
+    try {
+        if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(quality_.shadowMapSize);
+        if (!keptShadow_) keptShadow_ = std::make_unique<ShadowMap>(quality_.shadowMapSize);
+    } catch (const std::exception& e) {
+        Log::Warning("no shadow map: {}", e.what());
+        shadowMap_.reset();
+        keptShadow_.reset();
+        quality_.shadowMap = false;
+        return false;
+    }
+    return true;
+}
+
 void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
     shadow_ = {};
     renderer_->SetShadow(shadow_);
     Camera* cam = quality_.shadowMap ? ShadowCamera(scene) : nullptr;
-    if (!cam) return;
-    if (shadowMap_ && (shadowMap_->generation() != GlGeneration() || shadowMap_->Size() != quality_.shadowMapSize)) {
-        shadowMap_.reset();
-    }
-    if (!shadowMap_) {
-        try {
-            shadowMap_ = std::make_unique<ShadowMap>(quality_.shadowMapSize);
-        } catch (const std::exception& e) {
-            Log::Warning("no shadow map: {}", e.what());
-            quality_.shadowMap = false;
-            return;
-        }
-    }
+    if (!cam || !MakeShadowMaps()) return;
     const ShadowMap::Fit fit = ShadowMap::FitToView(
         cam->transform().localToWorld(), cam->fieldOfView, cam->aspect(), cam->nearClipPlane,
         std::min(kShadowDistance, cam->farClipPlane), light.dirToLight, shadowMap_->Size(), kShadowCasterReach);
     const auto planes = FrustumPlanes(fit.lightViewProj);
     const auto viewPlanes = cam->FrustumPlanes();
     const Vec3 toLight = Normalize(light.dirToLight);
-    items_.clear();
+    // Every caster in the light's view is planned (a still one is kept in the map whether or not
+    // its shadow falls in this view, so turning the camera keeps the map); a moving one is drawn
+    // only when its shadow can fall into the camera's view.
+    casters_.clear();
+    castersReachView_.clear();
+    casterBounds_.clear();
+    std::vector<DrawItem> parts;
     for (MeshRenderer* r : Renderers(scene)) {
         if (!r->mesh || !r->castShadows || r->shadowFallback) continue;
         if ((cam->cullingMask & (1 << r->gameObject().layer())) == 0) continue;
@@ -223,18 +242,57 @@ void RenderSystem::DrawShadowMap(Scene& scene, const LightParams& light) {
         const float size = 2.f * std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z});
         if (size < kMinCasterSize || size > 2.f * fit.radius) continue;
         if (!TestPlanesAABB(planes, bounds)) continue;
-        // Only casters whose shadow can fall into the camera's view: the box swept away from the
-        // sun far enough to reach the ground below it.
+        // Whether its shadow can fall into the camera's view: the box swept away from the sun far
+        // enough to reach the ground below it.
         const float sweep = (2.f * bounds.extents.y + kShadowSweepSlack) / std::max(toLight.y, kMinSunHeight);
         const Vec3 a = bounds.center - bounds.extents, b = bounds.center + bounds.extents;
         const Vec3 shift = -toLight * sweep;
         const Bounds swept = Bounds::FromMinMax(glm::min(a, a + shift), glm::max(b, b + shift));
-        if (!TestPlanesAABB(viewPlanes, swept)) continue;
-        AddItems(*r, items_);
-        ++stats_.shadowCasters;
+        const bool reachesView = TestPlanesAABB(viewPlanes, swept);
+        parts.clear();
+        AddItems(*r, parts);
+        for (const DrawItem& item : parts) {
+            casters_.push_back(ShadowCasterCache::Caster{r, item});
+            castersReachView_.push_back(reachesView);
+            casterBounds_.push_back(bounds);
+        }
     }
-    renderer_->DrawShadowCasters(*shadowMap_, fit.lightViewProj, items_);
-    shadow_.depthTexture = shadowMap_->DepthTexture();
+    const ShadowCasterCache::Plan plan = casterCache_.Next(fit.lightViewProj, casters_);
+    if (plan.redrawKept) {
+        items_.clear();
+        for (const size_t i : plan.kept) items_.push_back(casters_[i].item);
+        renderer_->DrawShadowCasters(*keptShadow_, fit.lightViewProj, items_);
+        stats_.shadowCastersDrawn += static_cast<int>(items_.size());
+        liveMatchesKept_ = false;
+    }
+    items_.clear();
+    std::vector<glm::ivec4> areas;
+    for (const size_t i : plan.moving) {
+        if (!castersReachView_[i]) continue;
+        items_.push_back(casters_[i].item);
+        const Bounds& b = casterBounds_[i];
+        areas.push_back(ShadowMap::TexelArea(fit.lightViewProj, shadowMap_->Size(), b.center - b.extents,
+                                             b.center + b.extents, kMoverAreaPad));
+    }
+    stats_.shadowCasters = static_cast<int>(casters_.size() - plan.moving.size() + items_.size());
+    const ShadowMap* used = keptShadow_.get();
+    if (!items_.empty()) {
+        // The kept casters' depth, then the moving ones over it. Where the map already holds the
+        // kept one, only the places last frame's moving casters were drawn (and this frame's) are
+        // taken back from it.
+        if (liveMatchesKept_) {
+            for (const glm::ivec4& a : moverAreas_) shadowMap_->CopyFrom(*keptShadow_, a);
+            for (const glm::ivec4& a : areas) shadowMap_->CopyFrom(*keptShadow_, a);
+        } else {
+            shadowMap_->CopyFrom(*keptShadow_);
+        }
+        renderer_->DrawShadowCasters(*shadowMap_, fit.lightViewProj, items_, false);
+        stats_.shadowCastersDrawn += static_cast<int>(items_.size());
+        moverAreas_ = std::move(areas);
+        liveMatchesKept_ = true;
+        used = shadowMap_.get();
+    }
+    shadow_.depthTexture = used->DepthTexture();
     shadow_.lightViewProj = fit.lightViewProj;
     shadow_.texelWorld = fit.texelWorld;
     shadow_.strength = kShadowStrength;

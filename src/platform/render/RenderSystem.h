@@ -11,6 +11,7 @@
 #include "platform/math/Plane.h"
 #include "platform/render/FrameTimeWatch.h"
 #include "platform/render/RenderParams.h"
+#include "platform/render/ShadowCasterCache.h"
 #include "platform/render/Texture.h"
 
 namespace sq {
@@ -21,7 +22,9 @@ class RenderTarget;
 class ShadowMap;
 
 /// Draws the scene in the frame's render phase: the sun's shadow map (fitted to the main camera's
-/// view), then every shown camera in depth order (into the screen or its render texture), then
+/// view; the casters that stand still are kept in a map of their own, redrawn only when one of
+/// them moves or the light's view changes, and the moving ones are drawn over it), then every
+/// shown camera in depth order (into the screen or its render texture), then
 /// the UI on top. The 3D of cameras drawing to the screen goes through a multisampled target that
 /// is resolved onto the screen before the UI. Frames that run long (in real-time play, not in
 /// fixed-step replays, which must give the same pictures on any machine) switch to the low
@@ -66,13 +69,17 @@ public:
         int camerasSkipped = 0;
         int itemsDrawn = 0;
         int itemsCulled = 0;
-        int shadowCasters = 0;  ///< meshes drawn into the shadow map
+        int shadowCasters = 0;       ///< meshes in the shadow map used this frame (kept or drawn)
+        int shadowCastersDrawn = 0;  ///< meshes drawn into a shadow map this frame
         int pointLights = 0;    ///< point lights of the last camera
     };
     const Stats& lastStats() const { return stats_; }
 
 private:
     void DrawShadowMap(Scene& scene, const LightParams& light);
+    /// The shadow map and the kept casters' map, made (or made again) at the quality's size;
+    /// false (and the shadow map off) when the driver cannot make them.
+    bool MakeShadowMaps();
     /// `followed`: a camera drawn later draws into the same target.
     void DrawCamera(Scene& scene, Camera& cam, const LightParams& light, bool followed);
     /// Whether the camera draws into a texture nobody has seen for the grace period.
@@ -103,7 +110,14 @@ private:
     std::unique_ptr<Renderer3D> renderer_;
     std::unique_ptr<RenderTarget> screen_;   // multisampled 3D of the screen's cameras
     TextureFormat screenFormat_ = TextureFormat::RGBA8;  // the default framebuffer's colour
-    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<ShadowMap> shadowMap_;    // this frame's: the kept map plus the moving casters
+    std::unique_ptr<ShadowMap> keptShadow_;   // the casters that stand still, redrawn when needed
+    ShadowCasterCache casterCache_;
+    std::vector<ShadowCasterCache::Caster> casters_;
+    std::vector<bool> castersReachView_;
+    std::vector<Bounds> casterBounds_;
+    std::vector<glm::ivec4> moverAreas_;  // texels of the shadow map the moving casters were drawn over
+    bool liveMatchesKept_ = false;        // the shadow map is the kept one outside moverAreas_
     ShadowParams shadow_;
     bool screenClearPending_ = false;  // this frame's black screen clear is not done yet
     std::vector<DrawItem> items_;

@@ -250,7 +250,7 @@ void Renderer3D::SetPointLights(std::span<const PointLightParams> lights) {
 }
 
 void Renderer3D::DrawShadowCasters(const ShadowMap& map, const glm::mat4& lightViewProj,
-                                   std::span<const DrawItem> casters) {
+                                   std::span<const DrawItem> casters, bool clear) {
     stats_ = {};
     currentProgram_ = 0;
     currentTexture_ = 0;
@@ -260,7 +260,7 @@ void Renderer3D::DrawShadowCasters(const ShadowMap& map, const glm::mat4& lightV
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     // Back faces into the map plus a slope-scaled offset: the lit side of a mesh never shadows
     // itself, and thin two-sided parts still cast.
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -36,11 +36,12 @@ public:
     // Clears as asked, draws the opaque items, the sky behind them, then the transparent items.
     void Draw(const ViewParams& view, const LightParams& light, const FogParams& fog,
               const SkyParams& sky, std::span<const DrawItem> items);
-    // Depth of the shadow casters seen from the light into `map` (cleared first). Transparent
+    // Depth of the shadow casters seen from the light into `map` (cleared first unless `clear`
+    // is false: then drawn over what it holds). Transparent
     // items cast nothing. Closed meshes cast from their back faces, so lit faces don't shadow
     // themselves.
     void DrawShadowCasters(const ShadowMap& map, const glm::mat4& lightViewProj,
-                           std::span<const DrawItem> casters);
+                           std::span<const DrawItem> casters, bool clear = true);
     // The shadow and the point lights later Draw calls use (no shadow and none by default).
     void SetShadow(const ShadowParams& shadow) { shadow_ = shadow; }
     void SetPointLights(std::span<const PointLightParams> lights);

@@ -157,29 +157,30 @@ void main() {
 }
 )";
 
-// One triangle that covers the viewport, at the far plane so anything drawn hides it.
+// One triangle that covers the viewport, at the far plane so anything drawn hides it. The view
+// direction is found at its corners: across the screen it changes linearly (the far and near
+// points of a pixel move linearly at a fixed depth), so the fragments only normalise it.
 constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = p;
+    vec4 nearPoint = u_invViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_dir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentHead = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec3 v_dir;
 out vec4 o_color;
 )";
 
 constexpr const char* kSkyFragmentBody = R"(
 void main() {
-    vec4 nearPoint = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-    vec4 farPoint = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    o_color = vec4(SkyColor(dir), 1.0);
+    o_color = vec4(SkyColor(normalize(v_dir)), 1.0);
 }
 )";
 

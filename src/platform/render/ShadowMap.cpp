@@ -12,6 +12,10 @@ namespace {
 // The covered sphere's radius is rounded up to this (world units): float noise in the corners
 // of the view slice must not change the texel size from one frame to the next.
 constexpr float kRadiusStep = 0.25f;
+// The covered sphere's centre moves on a grid this fine (world units, rounded down to whole
+// texels) and its radius is this much larger, so any view inside a grid cell is covered by the
+// same light view.
+constexpr float kRefitStep = 2.5f;
 
 }  // namespace
 
@@ -57,6 +61,38 @@ void ShadowMap::Bind() const {
     glViewport(0, 0, size_, size_);
 }
 
+void ShadowMap::CopyFrom(const ShadowMap& other) const { CopyFrom(other, glm::ivec4(0, 0, size_, size_)); }
+
+void ShadowMap::CopyFrom(const ShadowMap& other, const glm::ivec4& area) const {
+    const int n = std::min(size_, other.size_);
+    const int x0 = std::clamp(area.x, 0, n), y0 = std::clamp(area.y, 0, n);
+    const int x1 = std::clamp(area.z, 0, n), y1 = std::clamp(area.w, 0, n);
+    if (x1 <= x0 || y1 <= y0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size_, size_);
+}
+
+glm::ivec4 ShadowMap::TexelArea(const Mat4& lightViewProj, int mapSize, Vec3 boxMin, Vec3 boxMax, int pad) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z);
+        const Vec4 clip = lightViewProj * Vec4(corner, 1.f);
+        for (int a = 0; a < 2; ++a) {
+            // The light's view is orthographic (w stays 1); texel coordinates from clip space.
+            const float t = (clip[a] / clip.w * 0.5f + 0.5f) * static_cast<float>(mapSize);
+            lo[a] = std::min(lo[a], t);
+            hi[a] = std::max(hi[a], t);
+        }
+    }
+    const float limit = static_cast<float>(mapSize);
+    auto edge = [&](float v) { return static_cast<int>(std::clamp(v, 0.f, limit)); };
+    return glm::ivec4(edge(std::floor(lo[0]) - static_cast<float>(pad)), edge(std::floor(lo[1]) - static_cast<float>(pad)),
+                      edge(std::ceil(hi[0]) + static_cast<float>(pad)), edge(std::ceil(hi[1]) + static_cast<float>(pad)));
+}
+
 ShadowMap::Fit ShadowMap::FitToView(const Mat4& cameraToWorld, float fovYDegrees, float aspect, float nearPlane,
                                     float distance, Vec3 dirToLight, int mapSize, float casterReach) {
     Fit fit;
@@ -77,7 +113,7 @@ ShadowMap::Fit ShadowMap::FitToView(const Mat4& cameraToWorld, float fovYDegrees
     center /= 8.f;
     float radius = 0.f;
     for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
-    radius = std::ceil(radius / kRadiusStep) * kRadiusStep;
+    radius = std::ceil(radius / kRadiusStep) * kRadiusStep + kRefitStep;
 
     Vec3 toLight = Normalize(dirToLight);
     if (glm::length(toLight) == 0.f) toLight = Vec3(0.f, 1.f, 0.f);
@@ -87,11 +123,14 @@ ShadowMap::Fit ShadowMap::FitToView(const Mat4& cameraToWorld, float fovYDegrees
     const Vec3 forward = rotation * Vec3(0.f, 0.f, 1.f);
     const int size = std::max(1, mapSize);
     fit.texelWorld = 2.f * radius / static_cast<float>(size);
-    // Whole texels across the light's view: the grid the map's texels sit on is then fixed in the
-    // world, so edges do not crawl as the view slides over it.
-    const float cx = std::round(glm::dot(center, right) / fit.texelWorld) * fit.texelWorld;
-    const float cy = std::round(glm::dot(center, up) / fit.texelWorld) * fit.texelWorld;
-    fit.center = right * cx + up * cy + forward * glm::dot(center, forward);
+    // Steps of whole texels across the light's view: the grid the map's texels sit on is then
+    // fixed in the world, so edges do not crawl as the view slides over it. The centre is at most
+    // half a step from the view's own on each axis, less than the radius's margin.
+    const float step = std::max(1.f, std::floor(kRefitStep / fit.texelWorld)) * fit.texelWorld;
+    const float cx = std::round(glm::dot(center, right) / step) * step;
+    const float cy = std::round(glm::dot(center, up) / step) * step;
+    const float cz = std::round(glm::dot(center, forward) / step) * step;
+    fit.center = right * cx + up * cy + forward * cz;
     fit.radius = radius;
     const float reach = std::max(casterReach, 0.f);
     const Vec3 eye = fit.center - forward * (radius + reach);

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 
 #include "platform/math/Math.h"
 
@@ -33,16 +34,28 @@ public:
     GLuint DepthTexture() const { return depth_; }
     // Draws into the map from now on (viewport the whole map, depth cleared by the caller).
     void Bind() const;
+    // Takes over the depth of `other` (a map of the same size): the kept casters' map under this
+    // frame's moving ones. All of it, or the texels x0 <= x < x1, y0 <= y < y1 of `area`.
+    void CopyFrom(const ShadowMap& other) const;
+    void CopyFrom(const ShadowMap& other, const glm::ivec4& area) const;
     // The context the names belong to.
     uint64_t generation() const { return generation_; }
 
     // The light's view over the part of a camera's view from its near plane out to `distance`:
     // a sphere round that slice (its radius does not change as the camera turns), seen along
     // `dirToLight` reversed, its centre moved onto whole texels of the light's view so the map's
-    // texels stay put on the ground while the camera turns or moves. `casterReach` is how far
+    // texels stay put on the ground while the camera turns or moves. The centre moves in steps of
+    // a few metres (the sphere is that much larger), so the light's view stays the same while the
+    // camera moves a little and a kept map of the casters that stand still stays good; the
+    // radius changes only with the field of view. `casterReach` is how far
     // beyond the sphere, towards the light, casters are still caught (tall trees).
     static Fit FitToView(const Mat4& cameraToWorld, float fovYDegrees, float aspect, float nearPlane,
                          float distance, Vec3 dirToLight, int mapSize, float casterReach);
+
+    // The texels (x0, y0, x1, y1, ends excluded) of a map of `mapSize` seen through
+    // `lightViewProj` that a box of the world can touch, `pad` texels more on each side, clamped
+    // to the map.
+    static glm::ivec4 TexelArea(const Mat4& lightViewProj, int mapSize, Vec3 boxMin, Vec3 boxMax, int pad);
 
 private:
     int size_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/ShadowCasterCache.h"
 #include "platform/ui/RawImage.h"
 #include "support/HeadlessGl.h"
 #include "support/SceneFixture.h"
@@ -239,6 +240,65 @@ TEST_F(SceneLookTest, TheSunsShadowLandsWhereItsDirectionPutsIt) {
         }
         EXPECT_EQ(render_->lastStats().shadowCasters > 0, shadowMap);
     }
+}
+
+// Casters that stand still are kept in a map of their own while others move over it: a shadow
+// follows its caster whether it has been still long enough to be kept or is on the move, nothing
+// is left behind where a caster was, and the still one's shadow stays put meanwhile.
+TEST_F(SceneLookTest, AShadowFollowsItsCasterAsItStopsAndMovesAgain) {
+    const Camera& cam = MakeCamera(Vec3(0, 12, 0), Vec3(0, -1, 0));
+    MakeBox("Ground", Vec3(0, -0.1f, 0), Vec3(30, 0.1f, 30), kColorWhite, false);
+    MakeBox("Still", Vec3(0, 0, -2.5f), Vec3(1, 2, 1), Color(0.9f, 0.3f, 0.3f, 1), false);
+    MeshRenderer& mover = MakeBox("Mover", Vec3(0, 0, 2.5f), Vec3(1, 2, 1), Color(0.3f, 0.3f, 0.9f, 1), false);
+    MakeSun(Normalize(Vec3(-1, -1, 0)));
+    SetLook(0, true);
+    // A 2 m pillar's shadow reaches 1.5 m west of its west face (the sun is 45 degrees up).
+    auto shadeAt = [&](const Texture2D& picture, Vec3 world) {
+        const glm::ivec2 px = At(cam, world);
+        return Pixel(picture, px.x, px.y).g;
+    };
+    const float moverZ = 2.5f;
+    struct Step {
+        const char* what;
+        float moverX;  // where the mover stands this frame
+        int frames;    // frames it stands there before the picture
+    };
+    const Step steps[] = {
+        {"both kept", 0.f, ShadowCasterCache::kStillFrames + 3},
+        {"the kept one starts moving", 4.f, 1},
+        {"moving on", 5.5f, 1},
+        {"at rest long enough to be kept", 5.5f, ShadowCasterCache::kStillFrames + 3},
+        {"back where it started", 0.f, 1},
+        {"and kept there", 0.f, ShadowCasterCache::kStillFrames + 3},
+    };
+    float lastX = 0.f;
+    std::vector<float> visited;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        mover.transform().SetPosition(Vec3(st.moverX, 1.f, moverZ));
+        StepFrames(st.frames - 1);
+        const auto picture = Capture();
+        const int lit = shadeAt(*picture, Vec3(-4.f, 0, 0));
+        EXPECT_GT(lit, 200) << "lit ground";
+        EXPECT_LT(shadeAt(*picture, Vec3(-1.f, 0, -2.5f)), lit - 60) << "the still caster's shadow";
+        EXPECT_LT(shadeAt(*picture, Vec3(st.moverX - 1.f, 0, moverZ)), lit - 60) << "the mover's shadow";
+        EXPECT_LT(shadeAt(*picture, Vec3(st.moverX - 2.f, 0, moverZ)), lit - 60) << "the mover's shadow";
+        for (const float x : visited) {
+            for (const float out : {1.f, 2.f}) {
+                const float spot = x - out;
+                // Skipped where the mover or its shadow is now (2 m west of its east face).
+                if (spot > st.moverX - 2.6f && spot < st.moverX + 0.6f) continue;
+                EXPECT_NEAR(shadeAt(*picture, Vec3(spot, 0, moverZ)), lit, 3) << "where it stood at x=" << x;
+            }
+        }
+        if (lastX != st.moverX) {
+            EXPECT_GT(render_->lastStats().shadowCastersDrawn, 0) << "a caster that moved is drawn again";
+        }
+        lastX = st.moverX;
+        visited.push_back(st.moverX);
+    }
+    StepFrames(1);
+    EXPECT_EQ(render_->lastStats().shadowCastersDrawn, 0) << "nothing moved: the kept map serves";
 }
 
 // Blob shadows are the fallback: drawn only while there is no shadow map.

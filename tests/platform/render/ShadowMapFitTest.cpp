@@ -83,6 +83,56 @@ TEST(ShadowMapFit, StaysOnTheSameTexelGridAsTheCameraTurnsAndMoves) {
     }
 }
 
+// Walking a few metres changes the light's view only now and then (a kept map of the casters
+// that stand still stays good between), and every view on the way stays covered.
+TEST(ShadowMapFit, KeepsTheSameLightViewWhileTheCameraMovesALittle) {
+    ShadowMap::Fit last = FitFor(FollowingCamera(Vec3(0), 20.f));
+    int changes = 0;
+    const float tanHalf = std::tan(glm::radians(kFov) * 0.5f);
+    for (int i = 1; i <= 300; ++i) {
+        const Mat4 cam = FollowingCamera(Vec3(0.01f * static_cast<float>(i), 0.f, 0.004f * static_cast<float>(i)), 20.f);
+        const ShadowMap::Fit fit = FitFor(cam);
+        if (fit.lightViewProj != last.lightViewProj) ++changes;
+        last = fit;
+        for (const Vec3 corner : {Vec3(-1, -1, 1), Vec3(1, 1, 1), Vec3(1, -1, 1), Vec3(-1, 1, 1)}) {
+            const Vec3 p = TransformPoint(cam, Vec3(corner.x * kDistance * tanHalf * kAspect,
+                                                    corner.y * kDistance * tanHalf, kDistance));
+            const Vec4 clip = fit.lightViewProj * Vec4(p, 1.f);
+            ASSERT_LE(std::abs(clip.x), 1.f) << "step " << i;
+            ASSERT_LE(std::abs(clip.y), 1.f) << "step " << i;
+            ASSERT_LE(std::abs(clip.z), 1.f) << "step " << i;
+        }
+    }
+    EXPECT_LE(changes, 4) << "3.2 m walked";
+}
+
+// The texels a box can touch hold every texel its corners land in, and only a few more.
+TEST(ShadowMapFit, ABoxsTexelAreaHoldsItsCorners) {
+    const ShadowMap::Fit fit = FitFor(FollowingCamera(Vec3(0), 0.f));
+    struct Case {
+        Vec3 lo, hi;
+    };
+    for (const Case c : {Case{Vec3(-0.5f, 0, 3), Vec3(0.5f, 2, 4)}, Case{Vec3(2, 0.5f, 10), Vec3(2.2f, 0.7f, 10.1f)}}) {
+        const glm::ivec4 area = ShadowMap::TexelArea(fit.lightViewProj, kMapSize, c.lo, c.hi, 2);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec2 t =
+                Texel(fit, Vec3(i & 1 ? c.hi.x : c.lo.x, i & 2 ? c.hi.y : c.lo.y, i & 4 ? c.hi.z : c.lo.z));
+            lo = glm::min(lo, t);
+            hi = glm::max(hi, t);
+        }
+        EXPECT_LE(static_cast<float>(area.x), lo.x - 2.f);
+        EXPECT_LE(static_cast<float>(area.y), lo.y - 2.f);
+        EXPECT_GE(static_cast<float>(area.z), hi.x + 2.f);
+        EXPECT_GE(static_cast<float>(area.w), hi.y + 2.f);
+        EXPECT_LE(static_cast<float>(area.z - area.x), hi.x - lo.x + 6.f);
+        EXPECT_LE(static_cast<float>(area.w - area.y), hi.y - lo.y + 6.f);
+    }
+    const glm::ivec4 outside = ShadowMap::TexelArea(fit.lightViewProj, kMapSize, fit.center + Vec3(500.f),
+                                                    fit.center + Vec3(501.f), 2);
+    EXPECT_TRUE(outside.z <= outside.x || outside.w <= outside.y) << "nothing of the map for a box far outside it";
+}
+
 TEST(ShadowMapFit, AStraightDownSunStillGivesAView) {
     const ShadowMap::Fit fit =
         ShadowMap::FitToView(FollowingCamera(Vec3(0), 0.f), kFov, kAspect, kNear, kDistance, Vec3(0, 1, 0), kMapSize, 20.f);
