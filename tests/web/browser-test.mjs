@@ -200,20 +200,38 @@ async function scriptedScreenshots() {
 }
 
 // The game's own work per frame, logic only, in the page and on the desktop (reported, not
-// judged: speed is measured by the benches).
+// judged: speed is measured by the benches). A shared machine's load comes and goes, so the two
+// take turns for a few rounds and the medians are compared; every run is the same whole game.
+const COST_ROUNDS = Math.max(1, Number(process.env.SQ_COST_ROUNDS || 3));
+// "… the game's work 0.123 ms a frame …" to its milliseconds (NaN when the line is missing).
+function workMs(line) {
+  const m = /the game's work ([0-9.]+) ms a frame/.exec(line || "");
+  return m ? Number(m[1]) : NaN;
+}
+const median = (xs) => { const v = [...xs].sort((a, b) => a - b); return v[Math.floor((v.length - 1) / 2)]; };
 async function frameCost() {
-  console.log("the game's work per frame, logic only, browser against desktop");
+  console.log(`the game's work per frame, logic only, browser against desktop (${COST_ROUNDS} rounds)`);
   const script = "assets/scripts/full-game.json";
-  const native = execFileSync(opts.native, ["--headless", "--no-render", "--script", script, "--seed", "1",
-                                            "--fixed-step", STEP, "--out", path.join(opts.out, "native-cost")],
-                              { encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
-  const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
-    ["--headless", "--no-render", "--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
-  await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 1800000, polling: 1000 });
-  check(errors.length === 0 && (await page.evaluate("window.snapquestExit")) === 0, "the logic-only run ends cleanly");
   const pick = (lines) => (lines.find((l) => l.includes("the game's work")) || "").replace(/^snapquest: /, "");
-  console.log(`  (desktop: ${pick(native.split("\n"))}; browser: ${pick(log)})`);
-  await page.close();
+  const desktop = [], browserMs = [];
+  for (let round = 1; round <= COST_ROUNDS; round++) {
+    const native = execFileSync(opts.native, ["--headless", "--no-render", "--script", script, "--seed", "1",
+                                              "--fixed-step", STEP, "--out", path.join(opts.out, "native-cost")],
+                                { encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
+    const { page, log, errors } = await open({ width: 540, height: 960, deviceScaleFactor: 1 },
+      ["--headless", "--no-render", "--script", "/" + script, "--seed", "1", "--fixed-step", STEP, "--out", "/out"]);
+    await page.waitForFunction("window.snapquestExit !== undefined", { timeout: 1800000, polling: 1000 });
+    check(errors.length === 0 && (await page.evaluate("window.snapquestExit")) === 0,
+          `the logic-only run ends cleanly (round ${round})`);
+    const d = pick(native.split("\n")), b = pick(log);
+    console.log(`  (desktop: ${d}; browser: ${b})`);
+    check(Number.isFinite(workMs(d)) && Number.isFinite(workMs(b)), `both runs report their work a frame (round ${round})`);
+    desktop.push(workMs(d));
+    browserMs.push(workMs(b));
+    await page.close();
+  }
+  const nd = median(desktop), nb = median(browserMs);
+  console.log(`  (medians: desktop ${nd.toFixed(3)} ms, browser ${nb.toFixed(3)} ms a frame: ${(nb / nd).toFixed(2)}x)`);
 }
 
 // Screen pixels (bottom-left origin) to the page's CSS pixels (top-left origin).
