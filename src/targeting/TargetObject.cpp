@@ -54,13 +54,23 @@ void TargetObject::OnCreate() {
     if (Camera* cam = Camera::main()) _mainCamera = cam;
 }
 
-void TargetObject::OnShown() { _isStartCheck = true; }
+void TargetObject::SetStartCheck(bool on) {
+    _isStartCheck = on;
+    // It joins the batch's list at its next test (see OnLateUpdate).
+    if (!on) LeaveBatch();
+}
 
-void TargetObject::OnHidden() { _isStartCheck = false; }
+void TargetObject::LeaveBatch() {
+    if (batchSlot_ != TargetRayBatch::kNoSlot) RayBatch().Leave(batchSlot_);
+}
 
-void TargetObject::OnBecameVisible() { _isStartCheck = true; }
+void TargetObject::OnShown() { SetStartCheck(true); }
 
-void TargetObject::OnBecameInvisible() { _isStartCheck = false; }
+void TargetObject::OnHidden() { SetStartCheck(false); }
+
+void TargetObject::OnBecameVisible() { SetStartCheck(true); }
+
+void TargetObject::OnBecameInvisible() { SetStartCheck(false); }
 
 void TargetObject::OnFirstFrame() {
     // A main camera listed after this object in the scene is not shown yet at its creation.
@@ -78,15 +88,20 @@ void TargetObject::OnDestroyed() {
     if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventActiveIcon(EventActiveIcon::Bind(this, &TargetObject::ActiveObjectTarget));
     }
+    LeaveBatch();
     TargetRayBatch::End(scene());
 }
 
 void TargetObject::OnLateUpdate() {
     if (!_isStartCheck) return;
+    // Joined at the first test, so the batch's list follows the order the tests run in.
+    TargetRayBatch& batch = RayBatch();
+    batch.Join(*this, batchSlot_);
+    batch.PrefetchAfter(batchSlot_);
     SceneObject* point = TrackedPoint();
     if (!point) return;  // the tracked point is gone: nothing left to test
     // The frame's targets share one physics sync (see TargetRayBatch).
-    RayBatch().Open();
+    batch.Open();
     const bool v = IsVisibleToCamera(point->transform().position());
     if (v == _isVisible) return;
     _isVisible = v;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/TypeObjectTarget.h"
@@ -65,6 +66,9 @@ private:
 
     /// The scene's ray batch system (and through it the physics world), looked up once.
     TargetRayBatch& RayBatch() const;
+    /// Turns the per-frame test on or off (off leaves the batch's list of testers).
+    void SetStartCheck(bool on);
+    void LeaveBatch();
 
     // What the after-update test reads every frame comes first, so that it shares the cache
     // lines of the component's own flags: with thousands of targets each line is a memory fetch.
@@ -78,6 +82,7 @@ private:
     TypeObjectTarget _typeOfThisObject = TypeObjectTarget::girl;
     Callback<bool> _targetCamera;
     Callback<> _actionAfterPhoto;
+    size_t batchSlot_ = static_cast<size_t>(-1);  // place in the ray batch's list of testers
 };
 
 }  // namespace sq

@@ -1,8 +1,19 @@
 #include "targeting/TargetRayBatch.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace sq {
+namespace {
+
+// How many places ahead the components, then their objects, are fetched: an object's address is
+// read from its component, so that must have come in first.
+constexpr size_t kPrefetchTargetAhead = 8;
+constexpr size_t kPrefetchObjectAhead = 4;
+
+}  // namespace
 
 TargetRayBatch::~TargetRayBatch() {
     // The physics world may already be gone when the scene drops its systems; a batch still open
@@ -26,6 +37,37 @@ PhysicsWorld& TargetRayBatch::Begin(Scene& scene) {
 
 void TargetRayBatch::End(Scene& scene) {
     if (TargetRayBatch* self = scene.GetSystem<TargetRayBatch>()) self->batch_.reset();
+}
+
+}  // namespace sq
+
+namespace sq {
+
+void TargetRayBatch::Join(const Component& target, size_t& slot) {
+    if (slot != kNoSlot) return;
+    slot = members_.size();
+    members_.push_back({&target, &slot});
+}
+
+void TargetRayBatch::Leave(size_t& slot) {
+    if (slot == kNoSlot || slot >= members_.size()) return;
+    // Swap-removal: the order only guides the memory hints.
+    members_[slot] = members_.back();
+    *members_[slot].slot = slot;
+    members_.pop_back();
+    slot = kNoSlot;
+}
+
+void TargetRayBatch::PrefetchAfter(size_t slot) const {
+    if (slot == kNoSlot) return;
+    if (slot + kPrefetchTargetAhead < members_.size()) {
+        const auto* c = reinterpret_cast<const char*>(members_[slot + kPrefetchTargetAhead].target);
+        Prefetch(c);
+        Prefetch(c + kCacheLine);
+    }
+    if (slot + kPrefetchObjectAhead < members_.size()) {
+        Prefetch(&members_[slot + kPrefetchObjectAhead].target->gameObject().transform());
+    }
 }
 
 }  // namespace sq
