@@ -45,7 +45,10 @@ bool TargetObject::IsVisibleToCamera(Vec3 position) const {
 }
 
 TargetRayBatch& TargetObject::RayBatch() const {
-    if (!rayBatch_) rayBatch_ = &TargetRayBatch::Of(scene());
+    if (!rayBatch_) {
+        rayBatch_ = &TargetRayBatch::Of(scene());
+        if (_isStartCheck) rayBatch_->Join(*this, batchSlot_);
+    }
     return *rayBatch_;
 }
 
@@ -56,12 +59,13 @@ void TargetObject::OnCreate() {
 
 void TargetObject::SetStartCheck(bool on) {
     _isStartCheck = on;
-    // It joins the batch's list at its next test (see OnLateUpdate).
-    if (!on) LeaveBatch();
-}
-
-void TargetObject::LeaveBatch() {
-    if (batchSlot_ != TargetRayBatch::kNoSlot) RayBatch().Leave(batchSlot_);
+    // Before the batch is looked up (at the first test) there is no list to be in.
+    if (!rayBatch_) return;
+    if (on) {
+        rayBatch_->Join(*this, batchSlot_);
+    } else {
+        rayBatch_->Leave(batchSlot_);
+    }
 }
 
 void TargetObject::OnShown() { SetStartCheck(true); }
@@ -88,16 +92,14 @@ void TargetObject::OnDestroyed() {
     if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventActiveIcon(EventActiveIcon::Bind(this, &TargetObject::ActiveObjectTarget));
     }
-    LeaveBatch();
+    if (rayBatch_) rayBatch_->Leave(batchSlot_);
     TargetRayBatch::End(scene());
 }
 
 void TargetObject::OnLateUpdate() {
     if (!_isStartCheck) return;
-    // Joined at the first test, so the batch's list follows the order the tests run in.
     TargetRayBatch& batch = RayBatch();
-    batch.Join(*this, batchSlot_);
-    batch.PrefetchAfter(batchSlot_);
+    batch.NextTest();
     SceneObject* point = TrackedPoint();
     if (!point) return;  // the tracked point is gone: nothing left to test
     // The frame's targets share one physics sync (see TargetRayBatch).

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 #include "core/TypeObjectTarget.h"
@@ -64,11 +63,11 @@ private:
     /// component is called: no liveness lookup), else whatever _posTarget still names.
     SceneObject* TrackedPoint() const { return tracksSelf_ ? &gameObject() : _posTarget.get(); }
 
-    /// The scene's ray batch system (and through it the physics world), looked up once.
+    /// The scene's ray batch system (and through it the physics world), looked up once (this
+    /// target then joins its list of testers if it tests).
     TargetRayBatch& RayBatch() const;
-    /// Turns the per-frame test on or off (off leaves the batch's list of testers).
+    /// Turns the per-frame test on or off, joining or leaving the batch's list of testers.
     void SetStartCheck(bool on);
-    void LeaveBatch();
 
     // What the after-update test reads every frame comes first, so that it shares the cache
     // lines of the component's own flags: with thousands of targets each line is a memory fetch.
@@ -80,9 +79,11 @@ private:
     Ref<Camera> _mainCamera;
     Ref<SceneObject> _posTarget;
     TypeObjectTarget _typeOfThisObject = TypeObjectTarget::girl;
+    // Place in the ray batch's list of testers: read when the test starts or stops, so it sits
+    // out of the lines read every frame.
+    mutable uint32_t batchSlot_ = UINT32_MAX;
     Callback<bool> _targetCamera;
     Callback<> _actionAfterPhoto;
-    size_t batchSlot_ = static_cast<size_t>(-1);  // place in the ray batch's list of testers
 };
 
 }  // namespace sq

@@ -6,14 +6,6 @@
 #include "platform/core/SceneObject.h"
 
 namespace sq {
-namespace {
-
-// How many places ahead the components, then their objects, are fetched: an object's address is
-// read from its component, so that must have come in first.
-constexpr size_t kPrefetchTargetAhead = 8;
-constexpr size_t kPrefetchObjectAhead = 4;
-
-}  // namespace
 
 TargetRayBatch::~TargetRayBatch() {
     // The physics world may already be gone when the scene drops its systems; a batch still open
@@ -43,13 +35,13 @@ void TargetRayBatch::End(Scene& scene) {
 
 namespace sq {
 
-void TargetRayBatch::Join(const Component& target, size_t& slot) {
+void TargetRayBatch::Join(const Component& target, uint32_t& slot) {
     if (slot != kNoSlot) return;
-    slot = members_.size();
+    slot = static_cast<uint32_t>(members_.size());
     members_.push_back({&target, &slot});
 }
 
-void TargetRayBatch::Leave(size_t& slot) {
+void TargetRayBatch::Leave(uint32_t& slot) {
     if (slot == kNoSlot || slot >= members_.size()) return;
     // Swap-removal: the order only guides the memory hints.
     members_[slot] = members_.back();
@@ -58,16 +50,13 @@ void TargetRayBatch::Leave(size_t& slot) {
     slot = kNoSlot;
 }
 
-void TargetRayBatch::PrefetchAfter(size_t slot) const {
-    if (slot == kNoSlot) return;
-    if (slot + kPrefetchTargetAhead < members_.size()) {
-        const auto* c = reinterpret_cast<const char*>(members_[slot + kPrefetchTargetAhead].target);
+void TargetRayBatch::PrefetchAhead(size_t at) const {
+    if (at + kPrefetchTargetAhead < members_.size()) {
+        const auto* c = reinterpret_cast<const char*>(members_[at + kPrefetchTargetAhead].target);
         Prefetch(c);
         Prefetch(c + kCacheLine);
     }
-    if (slot + kPrefetchObjectAhead < members_.size()) {
-        Prefetch(&members_[slot + kPrefetchObjectAhead].target->gameObject().transform());
-    }
+    Prefetch(&members_[at + kPrefetchObjectAhead].target->gameObject().transform());
 }
 
 }  // namespace sq

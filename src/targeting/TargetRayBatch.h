@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,25 +36,43 @@ public:
     /// The targets that test every frame, in about the order the scene calls their after-update
     /// tests (the order they started testing). `slot` is the caller's, kept current here;
     /// kNoSlot when out of the list.
-    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
-    void Join(const Component& target, size_t& slot);
-    void Leave(size_t& slot);
-    /// Asks the memory for what the tests of the targets a few places after `slot` will read:
-    /// thousands of targets lie all over the heap, and each test would otherwise wait for its
-    /// own component and object in turn.
-    void PrefetchAfter(size_t slot) const;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    void Join(const Component& target, uint32_t& slot);
+    void Leave(uint32_t& slot);
+    /// Called by each test of the frame: asks the memory for what the tests a few places on in
+    /// the list will read. Thousands of targets lie all over the heap, and each test would
+    /// otherwise wait for its own component and object in turn. Only a hint: a list out of the
+    /// scene's order costs fetches, never a result.
+    void NextTest() {
+        const size_t at = tests_++;
+        if (at + kPrefetchObjectAhead < members_.size()) PrefetchAhead(at);
+    }
 
-    void OnRender(Scene&) override { batch_.reset(); }
-    void OnFrameEnd(Scene&) override { batch_.reset(); }
+    void OnRender(Scene&) override {
+        batch_.reset();
+        tests_ = 0;
+    }
+    void OnFrameEnd(Scene&) override {
+        batch_.reset();
+        tests_ = 0;
+    }
 
 private:
+    // How many places ahead the components, then their objects, are fetched: an object's address
+    // is read from its component, so that must have come in first.
+    static constexpr size_t kPrefetchTargetAhead = 8;
+    static constexpr size_t kPrefetchObjectAhead = 4;
+
+    void PrefetchAhead(size_t at) const;
+
     PhysicsWorld* world_ = nullptr;  // the scene's, listed before this system
     std::unique_ptr<PhysicsWorld::QueryBatch> batch_;
     struct Member {
         const Component* target;
-        size_t* slot;
+        uint32_t* slot;
     };
     std::vector<Member> members_;
+    size_t tests_ = 0;  // tests run since the last render or frame end
 };
 
 }  // namespace sq
