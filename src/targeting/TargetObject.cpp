@@ -45,7 +45,10 @@ bool TargetObject::IsVisibleToCamera(Vec3 position) const {
 }
 
 TargetRayBatch& TargetObject::RayBatch() const {
-    if (!rayBatch_) rayBatch_ = &TargetRayBatch::Of(scene());
+    if (!rayBatch_) {
+        rayBatch_ = &TargetRayBatch::Of(scene());
+        if (_isStartCheck) rayBatch_->Join(*this, batchSlot_);
+    }
     return *rayBatch_;
 }
 
@@ -54,13 +57,24 @@ void TargetObject::OnCreate() {
     if (Camera* cam = Camera::main()) _mainCamera = cam;
 }
 
-void TargetObject::OnShown() { _isStartCheck = true; }
+void TargetObject::SetStartCheck(bool on) {
+    _isStartCheck = on;
+    // Before the batch is looked up (at the first test) there is no list to be in.
+    if (!rayBatch_) return;
+    if (on) {
+        rayBatch_->Join(*this, batchSlot_);
+    } else {
+        rayBatch_->Leave(batchSlot_);
+    }
+}
 
-void TargetObject::OnHidden() { _isStartCheck = false; }
+void TargetObject::OnShown() { SetStartCheck(true); }
 
-void TargetObject::OnBecameVisible() { _isStartCheck = true; }
+void TargetObject::OnHidden() { SetStartCheck(false); }
 
-void TargetObject::OnBecameInvisible() { _isStartCheck = false; }
+void TargetObject::OnBecameVisible() { SetStartCheck(true); }
+
+void TargetObject::OnBecameInvisible() { SetStartCheck(false); }
 
 void TargetObject::OnFirstFrame() {
     // A main camera listed after this object in the scene is not shown yet at its creation.
@@ -78,15 +92,18 @@ void TargetObject::OnDestroyed() {
     if (EventManager* hub = EventManager::Existing()) {
         hub->RemoveEventActiveIcon(EventActiveIcon::Bind(this, &TargetObject::ActiveObjectTarget));
     }
+    if (rayBatch_) rayBatch_->Leave(batchSlot_);
     TargetRayBatch::End(scene());
 }
 
 void TargetObject::OnLateUpdate() {
     if (!_isStartCheck) return;
+    TargetRayBatch& batch = RayBatch();
+    batch.NextTest();
     SceneObject* point = TrackedPoint();
     if (!point) return;  // the tracked point is gone: nothing left to test
     // The frame's targets share one physics sync (see TargetRayBatch).
-    RayBatch().Open();
+    batch.Open();
     const bool v = IsVisibleToCamera(point->transform().position());
     if (v == _isVisible) return;
     _isVisible = v;

@@ -63,8 +63,11 @@ private:
     /// component is called: no liveness lookup), else whatever _posTarget still names.
     SceneObject* TrackedPoint() const { return tracksSelf_ ? &gameObject() : _posTarget.get(); }
 
-    /// The scene's ray batch system (and through it the physics world), looked up once.
+    /// The scene's ray batch system (and through it the physics world), looked up once (this
+    /// target then joins its list of testers if it tests).
     TargetRayBatch& RayBatch() const;
+    /// Turns the per-frame test on or off, joining or leaving the batch's list of testers.
+    void SetStartCheck(bool on);
 
     // What the after-update test reads every frame comes first, so that it shares the cache
     // lines of the component's own flags: with thousands of targets each line is a memory fetch.
@@ -76,6 +79,9 @@ private:
     Ref<Camera> _mainCamera;
     Ref<SceneObject> _posTarget;
     TypeObjectTarget _typeOfThisObject = TypeObjectTarget::girl;
+    // Place in the ray batch's list of testers: read when the test starts or stops, so it sits
+    // out of the lines read every frame.
+    mutable uint32_t batchSlot_ = UINT32_MAX;
     Callback<bool> _targetCamera;
     Callback<> _actionAfterPhoto;
 };

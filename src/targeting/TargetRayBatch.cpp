@@ -1,6 +1,9 @@
 #include "targeting/TargetRayBatch.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace sq {
 
@@ -26,6 +29,34 @@ PhysicsWorld& TargetRayBatch::Begin(Scene& scene) {
 
 void TargetRayBatch::End(Scene& scene) {
     if (TargetRayBatch* self = scene.GetSystem<TargetRayBatch>()) self->batch_.reset();
+}
+
+}  // namespace sq
+
+namespace sq {
+
+void TargetRayBatch::Join(const Component& target, uint32_t& slot) {
+    if (slot != kNoSlot) return;
+    slot = static_cast<uint32_t>(members_.size());
+    members_.push_back({&target, &slot});
+}
+
+void TargetRayBatch::Leave(uint32_t& slot) {
+    if (slot == kNoSlot || slot >= members_.size()) return;
+    // Swap-removal: the order only guides the memory hints.
+    members_[slot] = members_.back();
+    *members_[slot].slot = slot;
+    members_.pop_back();
+    slot = kNoSlot;
+}
+
+void TargetRayBatch::PrefetchAhead(size_t at) const {
+    if (at + kPrefetchTargetAhead < members_.size()) {
+        const auto* c = reinterpret_cast<const char*>(members_[at + kPrefetchTargetAhead].target);
+        Prefetch(c);
+        Prefetch(c + kCacheLine);
+    }
+    Prefetch(&members_[at + kPrefetchObjectAhead].target->gameObject().transform());
 }
 
 }  // namespace sq

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Screen.h"
 #include "targeting/TargetingScene.h"
@@ -113,6 +114,56 @@ TEST_F(TargetObjectTest, ChangesAreReportedOnceOnTheFrameTheyHappen) {
     t.transform().SetPosition(Vec3(0.f, 0.f, 10.f));
     StepFrames(1);
     EXPECT_TRUE(IconShown(t));
+}
+
+TEST_F(TargetObjectTest, TargetsStoppingAndStartingInAnyOrderKeepTestingTheirOwnPoints) {
+    // The frame's testers are listed for memory hints and leave the list by swapping the last
+    // one into their place: whatever order targets stop (destroyed, disabled, their object
+    // switched off) and start again in, every target still testing answers for itself, and
+    // nothing gone is touched (the sanitizer build would see that).
+    LoadRig();
+    constexpr int kTargets = 8;
+    const auto home = [](int i) { return Vec3(-4.9f + 1.4f * static_cast<float>(i), 0.f, 20.f); };
+    std::vector<TargetObject*> targets;
+    for (int i = 0; i < kTargets; ++i) {
+        targets.push_back(&AddTarget("Bird" + std::to_string(i), TypeObjectTarget::bird, home(i)));
+    }
+    StepFrames(2);
+    for (TargetObject* t : targets) ASSERT_TRUE(t->isVisible()) << t->gameObject().name();
+
+    enum class Step { Destroy, Disable, Enable, Deactivate, Activate };
+    const struct {
+        Step step;
+        int target;
+    } steps[] = {{Step::Destroy, 0}, {Step::Disable, 4}, {Step::Deactivate, 7}, {Step::Destroy, 3},
+                 {Step::Enable, 4},  {Step::Activate, 7}, {Step::Destroy, 7},   {Step::Deactivate, 1},
+                 {Step::Destroy, 5}, {Step::Activate, 1}};
+    std::vector<bool> gone(kTargets, false);
+    for (const auto& s : steps) {
+        TargetObject& t = *targets[static_cast<size_t>(s.target)];
+        switch (s.step) {
+            case Step::Destroy:
+                scene().Destroy(t.gameObject());
+                gone[static_cast<size_t>(s.target)] = true;
+                break;
+            case Step::Disable: t.SetEnabled(false); break;
+            case Step::Enable: t.SetEnabled(true); break;
+            case Step::Deactivate: t.gameObject().SetActive(false); break;
+            case Step::Activate: t.gameObject().SetActive(true); break;
+        }
+        StepFrames(1);
+        for (int i = 0; i < kTargets; ++i) {
+            TargetObject& other = *targets[static_cast<size_t>(i)];
+            if (gone[static_cast<size_t>(i)] || !other.isStartCheck()) continue;
+            other.transform().SetPosition(Vec3(0.f, 0.f, -10.f));
+            StepFrames(1);
+            EXPECT_FALSE(other.isVisible()) << other.gameObject().name() << " behind the camera";
+            other.transform().SetPosition(home(i));
+            StepFrames(1);
+            EXPECT_TRUE(other.isVisible()) << other.gameObject().name() << " back in view";
+        }
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
 }
 
 TEST_F(TargetObjectTest, TheActiveIconEventLeavesOnlyTheAskedKindsEnabled) {

@@ -70,11 +70,20 @@ Quat LookRotationWorldUp(Vec3 f) {
     Quat q;
     if (f.y == 0.0f) {
         // Level (a walker's or a flyer's heading): no pitch, so one square root. The length is
-        // the level one here, to the bit.
+        // the level one here, to the bit. Both half-angle pairs are made and one is picked, and
+        // the sign is set the same way: a flock heads every way, and a branch on either would
+        // guess wrong half the time.
         if (!(level > kNormalizeEpsilon)) return kQuatIdentity;
-        yawHalves(yawC, yawS);
+        const bool back = f.z < 0.0f;
+        const float rest = level - f.z;
+        yawC = back ? std::fabs(f.x) : level + f.z;
+        yawS = back ? (f.x < 0.0f ? -rest : rest) : f.x;
         const float scale = 1.0f / std::sqrt(yawC * yawC + yawS * yawS);
-        q = Quat{yawC * scale, 0.0f, yawS * scale, 0.0f};
+        const float w = yawC * scale;
+        const float y = yawS * scale;
+        // w >= 0 and x = z = 0: the sign flips when y leads and is negative.
+        const bool flip = -y > w;
+        return Quat{flip ? -w : w, flip ? -0.0f : 0.0f, flip ? -y : y, flip ? -0.0f : 0.0f};
     } else {
         const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
         if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero

@@ -145,6 +145,24 @@ TEST(LookRotationTest, WithWorldUpIsTheYawAndPitchOfTheDirectionAllRound) {
     }
 }
 
+TEST(LookRotationTest, LevelHeadingsTakeTheSignOfABasisConversion) {
+    // A level heading is a pure yaw; its quaternion carries the sign a matrix conversion gives
+    // (the largest component positive, w on a tie), whichever way round the heading points, the
+    // half turn and headings either side of it included.
+    for (float yaw = -180.0f; yaw <= 180.0f; yaw += 5.0f) {
+        for (float yawNudge : {-1e-3f, 0.0f, 1e-3f}) {
+            const float a = glm::radians(yaw + yawNudge);
+            const Vec3 forward{std::sin(a) * 2.0f, 0.0f, std::cos(a) * 2.0f};
+            const Quat q = LookRotation(forward, kVecUp);
+            ASSERT_TRUE(VecNear(Rotate(q, kVecForward), Normalize(forward))) << "yaw " << yaw + yawNudge;
+            ASSERT_EQ(q.x, 0.0f) << "yaw " << yaw + yawNudge;
+            ASSERT_EQ(q.z, 0.0f) << "yaw " << yaw + yawNudge;
+            const float lead = std::fabs(q.w) >= std::fabs(q.y) ? q.w : q.y;
+            ASSERT_GT(lead, 0.0f) << "yaw " << yaw + yawNudge;
+        }
+    }
+}
+
 TEST(FaceDirectionTest, FacesWithWorldUpOrTurnsTheShortestWayWhenVertical) {
     struct Case {
         Vec3 current;
