@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <glm/ext/matrix_transform.hpp>
 #include <stdexcept>
 
 #include "RenderTestSupport.h"
-#include "platform/render/GpuMesh.h"
-#include "platform/render/MeshData.h"
 #include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer3D.h"
 #include "platform/render/Screenshot.h"
 
 namespace sq {
@@ -56,21 +52,11 @@ TEST_F(RenderTargetTest, ReadPixelsPutsRowZeroAtTheBottom) {
 }
 
 TEST_F(RenderTargetTest, MultisamplingSmoothsEdges) {
-    Renderer3D renderer;
-    GpuMesh box(MeshData::Box({1, 1, 1}));
-    DrawItem tilted;
-    tilted.mesh = &box;
-    tilted.model = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), {0, 0, 1});
-    tilted.material.unlit = true;
     for (const int samples : {0, 4}) {
         SCOPED_TRACE(samples);
         RenderTarget target(32, 32, {TextureFilter::Linear, samples});
         EXPECT_EQ(target.Samples(), samples);
-        ViewParams view;
-        view.view = test::LookAt({0, 0, -3}, {0, 0, 0}, {0, 1, 0});
-        view.proj = PerspectiveLH(45.0f, 1.0f, 0.1f, 10.0f);
-        view.target = &target;
-        renderer.Draw(view, {}, {}, {}, {&tilted, 1});
+        test::DrawTiltedBox(target);
         const PixelBuffer px = target.ReadPixels(0, 0, 32, 32, 1);
         int white = 0, partial = 0;
         for (uint8_t v : px.data) {

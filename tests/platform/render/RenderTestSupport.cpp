@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/render/GpuMesh.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer3D.h"
 
 namespace sq::test {
 
@@ -48,6 +54,22 @@ glm::ivec4 PixelAt(const PixelBuffer& pixels, int x, int y) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+void DrawTiltedBox(RenderTarget& target, const glm::vec4& color, const glm::vec4& clear) {
+    Renderer3D renderer;
+    GpuMesh box(MeshData::Box({1, 1, 1}));
+    DrawItem tilted;
+    tilted.mesh = &box;
+    tilted.model = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), {0, 0, 1});
+    tilted.material.unlit = true;
+    tilted.material.color = color;
+    ViewParams view;
+    view.view = LookAt({0, 0, -3}, {0, 0, 0}, {0, 1, 0});
+    view.proj = PerspectiveLH(45.0f, 1.0f, 0.1f, 10.0f);
+    view.target = &target;
+    view.clear = clear;
+    renderer.Draw(view, {}, {}, {}, {&tilted, 1});
 }
 
 }  // namespace sq::test

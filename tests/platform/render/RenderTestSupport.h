@@ -12,6 +12,10 @@
 #include "support/GlmPrint.h"
 #include "support/HeadlessGl.h"
 
+namespace sq {
+class RenderTarget;
+}
+
 namespace sq::test {
 
 inline constexpr const char* kQuicksandBold = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
@@ -49,5 +53,10 @@ glm::ivec4 PixelAt(const PixelBuffer& pixels, int x, int y);
 // Passes when every channel is within `tolerance` of `expected`.
 ::testing::AssertionResult PixelNear(const PixelBuffer& pixels, int x, int y,
                                      const glm::ivec4& expected, int tolerance = kPixelTolerance);
+
+// Draws an unlit box tilted 30 degrees about the view axis, filling the middle of `target`
+// over a `clear` background: its edges hold every mix of box and background samples.
+void DrawTiltedBox(RenderTarget& target, const glm::vec4& color = {1, 1, 1, 1},
+                   const glm::vec4& clear = {0, 0, 0, 1});
 
 }  // namespace sq::test

@@ -4,15 +4,11 @@
 
 #include <array>
 #include <functional>
-#include <glm/ext/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "platform/render/GpuMesh.h"
-#include "platform/render/MeshData.h"
 #include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer3D.h"
 #include "platform/render/SampleResolve.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Shader.h"
@@ -27,19 +23,7 @@ constexpr int kSide = 32;
 
 // A tilted box in an odd colour, so its edges hold every mix of box and background samples.
 void DrawTiltedBox(RenderTarget& target) {
-    Renderer3D renderer;
-    GpuMesh box(MeshData::Box({1, 1, 1}));
-    DrawItem tilted;
-    tilted.mesh = &box;
-    tilted.model = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), {0, 0, 1});
-    tilted.material.unlit = true;
-    tilted.material.color = {0.9f, 0.35f, 0.1f, 1.0f};
-    ViewParams view;
-    view.view = test::LookAt({0, 0, -3}, {0, 0, 0}, {0, 1, 0});
-    view.proj = PerspectiveLH(45.0f, 1.0f, 0.1f, 10.0f);
-    view.target = &target;
-    view.clear = {0.2f, 0.6f, 1.0f, 1.0f};
-    renderer.Draw(view, {}, {}, {}, {&tilted, 1});
+    test::DrawTiltedBox(target, {0.9f, 0.35f, 0.1f, 1.0f}, {0.2f, 0.6f, 1.0f, 1.0f});
 }
 
 // The same samples resolved by the driver's blit into a plain texture of the target's format.
