@@ -31,10 +31,6 @@ void TargetRayBatch::End(Scene& scene) {
     if (TargetRayBatch* self = scene.GetSystem<TargetRayBatch>()) self->batch_.reset();
 }
 
-}  // namespace sq
-
-namespace sq {
-
 void TargetRayBatch::Join(const Component& target, uint32_t& slot) {
     if (slot != kNoSlot) return;
     slot = static_cast<uint32_t>(members_.size());

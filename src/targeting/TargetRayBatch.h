@@ -48,14 +48,8 @@ public:
         if (at + kPrefetchObjectAhead < members_.size()) PrefetchAhead(at);
     }
 
-    void OnRender(Scene&) override {
-        batch_.reset();
-        tests_ = 0;
-    }
-    void OnFrameEnd(Scene&) override {
-        batch_.reset();
-        tests_ = 0;
-    }
+    void OnRender(Scene&) override { Close(); }
+    void OnFrameEnd(Scene&) override { Close(); }
 
 private:
     // How many places ahead the components, then their objects, are fetched: an object's address
@@ -64,6 +58,11 @@ private:
     static constexpr size_t kPrefetchObjectAhead = 4;
 
     void PrefetchAhead(size_t at) const;
+    // Ends the frame's batch and its count of tests.
+    void Close() {
+        batch_.reset();
+        tests_ = 0;
+    }
 
     PhysicsWorld* world_ = nullptr;  // the scene's, listed before this system
     std::unique_ptr<PhysicsWorld::QueryBatch> batch_;

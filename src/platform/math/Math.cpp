@@ -56,49 +56,36 @@ Vec3 PerpendicularAxis(Vec3 v) {
 // half turn). The sign is the one a matrix conversion gives: the largest component positive.
 Quat LookRotationWorldUp(Vec3 f) {
     const float level = std::sqrt(f.x * f.x + f.z * f.z);  // length * cos pitch
-    // Yaw (cos, sin of half), unscaled: cos yaw = f.z / level, sin yaw = f.x / level.
-    const auto yawHalves = [&f, level](float& c, float& s) {
-        c = level + f.z;
-        s = f.x;
-        if (f.z < 0.0f) {
-            c = std::fabs(f.x);
-            s = f.x < 0.0f ? -(level - f.z) : level - f.z;
-        }
-    };
-    float yawC = 0.0f;
-    float yawS = 0.0f;
-    Quat q;
+    // Yaw (cos, sin of half), unscaled: cos yaw = f.z / level, sin yaw = f.x / level. Both
+    // half-angle pairs are made and one is picked: a flock heads every way, and a branch on the
+    // choice would guess wrong half the time.
+    const bool back = f.z < 0.0f;
+    const float rest = level - f.z;
+    const float yawC = back ? std::fabs(f.x) : level + f.z;
+    const float yawS = back ? (f.x < 0.0f ? -rest : rest) : f.x;
     if (f.y == 0.0f) {
         // Level (a walker's or a flyer's heading): no pitch, so one square root. The length is
-        // the level one here, to the bit. Both half-angle pairs are made and one is picked, and
-        // the sign is set the same way: a flock heads every way, and a branch on either would
-        // guess wrong half the time.
+        // the level one here, to the bit, and the sign is picked without a branch as well.
         if (!(level > kNormalizeEpsilon)) return kQuatIdentity;
-        const bool back = f.z < 0.0f;
-        const float rest = level - f.z;
-        yawC = back ? std::fabs(f.x) : level + f.z;
-        yawS = back ? (f.x < 0.0f ? -rest : rest) : f.x;
         const float scale = 1.0f / std::sqrt(yawC * yawC + yawS * yawS);
         const float w = yawC * scale;
         const float y = yawS * scale;
         // w >= 0 and x = z = 0: the sign flips when y leads and is negative.
         const bool flip = -y > w;
         return Quat{flip ? -w : w, flip ? -0.0f : 0.0f, flip ? -y : y, flip ? -0.0f : 0.0f};
-    } else {
-        const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
-        if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero
-        if (level < kParallelSin * length) return FromToRotation(kVecForward, f);
-        yawHalves(yawC, yawS);
-        // Pitch (cos, sin of half), unscaled: cos pitch = level / length >= 0, sin pitch = -f.y / length.
-        const float pitchC = length + level;
-        const float pitchS = -f.y;
-        // In double: the product of the two squared lengths goes as length^4.
-        const float scale = static_cast<float>(
-            1.0 / std::sqrt(static_cast<double>(yawC * yawC + yawS * yawS) *
-                            static_cast<double>(pitchC * pitchC + pitchS * pitchS)));
-        // (yawC, 0, yawS, 0) * (pitchC, pitchS, 0, 0).
-        q = Quat{yawC * pitchC * scale, yawC * pitchS * scale, yawS * pitchC * scale, -yawS * pitchS * scale};
     }
+    const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+    if (!(length > kNormalizeEpsilon)) return kQuatIdentity;  // as Normalize gives zero
+    if (level < kParallelSin * length) return FromToRotation(kVecForward, f);
+    // Pitch (cos, sin of half), unscaled: cos pitch = level / length >= 0, sin pitch = -f.y / length.
+    const float pitchC = length + level;
+    const float pitchS = -f.y;
+    // In double: the product of the two squared lengths goes as length^4.
+    const float scale = static_cast<float>(
+        1.0 / std::sqrt(static_cast<double>(yawC * yawC + yawS * yawS) *
+                        static_cast<double>(pitchC * pitchC + pitchS * pitchS)));
+    // (yawC, 0, yawS, 0) * (pitchC, pitchS, 0, 0).
+    Quat q{yawC * pitchC * scale, yawC * pitchS * scale, yawS * pitchC * scale, -yawS * pitchS * scale};
     // w >= 0 here; a larger x, y or z sets the sign instead.
     const float ax = std::fabs(q.x), ay = std::fabs(q.y), az = std::fabs(q.z);
     const float big = std::max(ax, std::max(ay, az));
